@@ -1,0 +1,12 @@
+# One GoogleTest executable per top-level folder of tests/, registered with CTest.
+function(norveks_test_suite name)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(test_${name} ${_sources})
+  norveks_warnings(test_${name})
+  target_link_libraries(test_${name} PRIVATE norveks_testsupport)
+  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
