@@ -1,0 +1,6 @@
+#include "platform/engine/Component.h"
+
+namespace Engine
+{
+Component::~Component() = default;
+}  // namespace Engine
