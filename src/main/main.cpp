@@ -19,7 +19,10 @@ namespace
 {
 volatile std::sig_atomic_t stopRequested = 0;
 
-void OnStopSignal(int) { stopRequested = 1; }
+void OnStopSignal(int)
+{
+    stopRequested = 1;
+}
 
 bool PrepareDataFolder(const std::filesystem::path& dataDir)
 {
@@ -27,7 +30,8 @@ bool PrepareDataFolder(const std::filesystem::path& dataDir)
     std::filesystem::create_directories(dataDir, error);
     if (error)
     {
-        Engine::Log::Error(Format("Cannot create the data folder {0}: {1}", dataDir.string(), error.message()));
+        Engine::Log::Error(
+            Format("Cannot create the data folder {0}: {1}", dataDir.string(), error.message()));
         return false;
     }
     return true;
@@ -66,11 +70,13 @@ int main(int argc, char** argv)
     core->SetTag("Core");
 
     const double runSeconds = options->runSeconds;
-    Engine::FrameLoop::Run([runSeconds] {
-        if (stopRequested)
-            return false;
-        return runSeconds <= 0 || Engine::Time::RealtimeSinceStartup() < runSeconds;
-    });
+    Engine::FrameLoop::Run(
+        [runSeconds]
+        {
+            if (stopRequested)
+                return false;
+            return runSeconds <= 0 || Engine::Time::RealtimeSinceStartup() < runSeconds;
+        });
 
     Engine::Application::Quit();
     Engine::PreferenceStore::Close();

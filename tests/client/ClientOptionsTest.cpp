@@ -20,10 +20,10 @@ std::optional<ClientOptions> Parse(std::vector<std::string> args, int& exitCode)
 TEST(ClientOptions, ReadsEveryOption)
 {
     int exitCode = -1;
-    auto options = Parse({"--data-dir", "/tmp/d", "--resources", "res", "--balancer", "login.example:9999",
-                          "--content-root", "https://cdn.example/norveks/", "--run-seconds", "2.5",
-                          "--log-level", "info"},
-                         exitCode);
+    auto options = Parse(
+        {"--data-dir", "/tmp/d", "--resources", "res", "--balancer", "login.example:9999", "--content-root",
+         "https://cdn.example/norveks/", "--run-seconds", "2.5", "--log-level", "info"},
+        exitCode);
     ASSERT_TRUE(options);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(options->dataDir, "/tmp/d");
@@ -38,9 +38,9 @@ TEST(ClientOptions, ReadsEveryOption)
 TEST(ClientOptions, RejectsBadValues)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--balancer", "nohost"},      {"--balancer", "host:0"},      {"--balancer", "host:65536"},
-        {"--balancer", "host:12x"},    {"--balancer", ":80"},         {"--run-seconds", "-1"},
-        {"--log-level", "chatty"},     {"--no-such-option"},
+        {"--balancer", "nohost"},   {"--balancer", "host:0"}, {"--balancer", "host:65536"},
+        {"--balancer", "host:12x"}, {"--balancer", ":80"},    {"--run-seconds", "-1"},
+        {"--log-level", "chatty"},  {"--no-such-option"},
     };
     for (const auto& args : cases)
     {

@@ -24,10 +24,12 @@ TEST(Log, CallbackReceivesTypeAndMessage)
 TEST(Log, CallbackThatLogsDoesNotRecurse)
 {
     int calls = 0;
-    auto handle = Log::AddCallback([&](const std::string&, const std::string&, LogType) {
-        ++calls;
-        Log::Error("from inside");
-    });
+    auto handle = Log::AddCallback(
+        [&](const std::string&, const std::string&, LogType)
+        {
+            ++calls;
+            Log::Error("from inside");
+        });
     Log::Message("outer");
     Log::RemoveCallback(handle);
     Log::Message("after removal");
@@ -39,10 +41,12 @@ TEST(Log, ManyThreadsLogWhileCallbacksChange)
     TestSupport::LogCapture capture;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
-            for (int i = 0; i < 200; ++i)
-                Log::Message("x");
-        });
+        threads.emplace_back(
+            []
+            {
+                for (int i = 0; i < 200; ++i)
+                    Log::Message("x");
+            });
     for (int i = 0; i < 50; ++i)
         Log::RemoveCallback(Log::AddCallback([](const std::string&, const std::string&, LogType) {}));
     for (auto& thread : threads)

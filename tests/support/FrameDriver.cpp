@@ -47,9 +47,18 @@ bool FrameDriver::RunUntil(const std::function<bool()>& condition, int32_t maxFr
     return false;
 }
 
-void FrameDriver::Pause(bool paused) { Engine::Application::SetPaused(paused); }
+void FrameDriver::Pause(bool paused)
+{
+    Engine::Application::SetPaused(paused);
+}
 
-void FrameDriver::Focus(bool focused) { Engine::Application::SetFocused(focused); }
+void FrameDriver::Focus(bool focused)
+{
+    Engine::Application::SetFocused(focused);
+}
 
-void FrameDriver::Quit() { Engine::Application::Quit(); }
+void FrameDriver::Quit()
+{
+    Engine::Application::Quit();
+}
 }  // namespace TestSupport

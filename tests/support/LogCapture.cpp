@@ -4,13 +4,18 @@ namespace TestSupport
 {
 LogCapture::LogCapture()
 {
-    _handle = Engine::Log::AddCallback([this](const std::string& message, const std::string&, Engine::LogType type) {
-        std::lock_guard lock(_mutex);
-        _entries.push_back({type, message});
-    });
+    _handle = Engine::Log::AddCallback(
+        [this](const std::string& message, const std::string&, Engine::LogType type)
+        {
+            std::lock_guard lock(_mutex);
+            _entries.push_back({type, message});
+        });
 }
 
-LogCapture::~LogCapture() { Engine::Log::RemoveCallback(_handle); }
+LogCapture::~LogCapture()
+{
+    Engine::Log::RemoveCallback(_handle);
+}
 
 std::vector<LogCapture::Entry> LogCapture::Entries() const
 {

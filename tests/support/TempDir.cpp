@@ -14,7 +14,8 @@ TempDir::TempDir()
     const auto base = std::filesystem::temp_directory_path();
     for (;;)
     {
-        auto candidate = base / ("norveks-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        auto candidate =
+            base / ("norveks-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error))
         {

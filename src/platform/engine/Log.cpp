@@ -54,11 +54,13 @@ bool ShowsOnConsole(LogType type, ConsoleLevel level)
     return false;
 }
 
-STATIC_STATE_RESET(EngineLog, [] {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.callbacks = std::make_shared<CallbackList>();
-});
+STATIC_STATE_RESET(EngineLog,
+                   []
+                   {
+                       auto& state = State();
+                       std::lock_guard lock(state.mutex);
+                       state.callbacks = std::make_shared<CallbackList>();
+                   });
 }  // namespace
 
 void Log::Write(LogType type, std::string_view text, std::string_view stackTrace)
@@ -108,9 +110,15 @@ void Log::RemoveCallback(int64_t handle)
     state.callbacks = std::move(list);
 }
 
-void Log::SetConsoleLevel(ConsoleLevel level) { State().console.store(level); }
+void Log::SetConsoleLevel(ConsoleLevel level)
+{
+    State().console.store(level);
+}
 
-ConsoleLevel Log::GetConsoleLevel() { return State().console.load(); }
+ConsoleLevel Log::GetConsoleLevel()
+{
+    return State().console.load();
+}
 
 bool Log::ParseConsoleLevel(std::string_view text, ConsoleLevel& level)
 {
