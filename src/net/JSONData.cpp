@@ -1,0 +1,358 @@
+#include "net/JSONData.h"
+
+#include <bit>
+#include <utility>
+
+#include "net/json/JSONNumber.h"
+#include "net/json/JSONWriter.h"
+
+namespace SimpleJson
+{
+namespace
+{
+// The value's text without a copy for the String type; other types format into `scratch`.
+std::string_view TextOf(const JSONData& data, std::string& scratch)
+{
+    if (data.Type() == JSONData::DataType::String)
+    {
+        return data.RawText();
+    }
+    data.AppendValue(scratch);
+    return scratch;
+}
+
+double BitsToDouble(uint64_t bits)
+{
+    return std::bit_cast<double>(bits);
+}
+
+uint64_t DoubleToBits(double value)
+{
+    return std::bit_cast<uint64_t>(value);
+}
+}  // namespace
+
+JSONData::JSONData(std::string text, bool withQuote)
+    : JSONNode(JSONNodeKind::Data), _data(std::move(text)), _dataWithQuote(withQuote)
+{
+}
+
+JSONData::JSONData(std::string_view text, bool withQuote)
+    : JSONNode(JSONNodeKind::Data), _data(text), _dataWithQuote(withQuote)
+{
+}
+
+JSONData::JSONData(const char* text, bool withQuote)
+    : JSONNode(JSONNodeKind::Data), _data(text), _dataWithQuote(withQuote)
+{
+}
+
+JSONData::JSONData(bool value) : JSONNode(JSONNodeKind::Data)
+{
+    SetAsBool(value);
+}
+
+JSONData::JSONData(double value) : JSONNode(JSONNodeKind::Data)
+{
+    SetAsDouble(value);
+}
+
+JSONData::JSONData(float value) : JSONNode(JSONNodeKind::Data)
+{
+    SetAsFloat(value);
+}
+
+JSONData::JSONData(const Decimal& value) : JSONNode(JSONNodeKind::Data)
+{
+    SetAsDecimal(value);
+}
+
+JSONData::~JSONData() = default;
+
+void JSONData::AppendValue(std::string& out) const
+{
+    switch (_dataType)
+    {
+        case DataType::String:
+            out.append(_data);
+            break;
+        case DataType::Long:
+        case DataType::Int:
+            JSONNumber::AppendInt64(static_cast<int64_t>(_dataBuffer), out);
+            break;
+        case DataType::ULong:
+        case DataType::UInt:
+            JSONNumber::AppendUInt64(_dataBuffer, out);
+            break;
+        case DataType::Double:
+            JSONNumber::AppendDouble(BitsToDouble(_dataBuffer), out);
+            break;
+        case DataType::Bool:
+            out.append(_dataBuffer != 0 ? "true" : "false");
+            break;
+        case DataType::Decimal:
+            _dataBufferDecimal.AppendTo(out);
+            break;
+    }
+}
+
+std::string JSONData::Value() const
+{
+    if (_dataType == DataType::String)
+    {
+        return _data;
+    }
+    std::string text;
+    AppendValue(text);
+    return text;
+}
+
+void JSONData::SetValue(std::string_view value)
+{
+    _data.assign(value);
+    _dataType = DataType::String;
+    _dataWithQuote = true;
+}
+
+void JSONData::ToStringBuilder(std::string& builder) const
+{
+    if (_dataType != DataType::String)
+    {
+        AppendValue(builder);
+        return;
+    }
+    if (_dataWithQuote)
+    {
+        builder.push_back('"');
+        JSONWriter::Escape(_data, builder);
+        builder.push_back('"');
+    }
+    else
+    {
+        JSONWriter::Escape(_data, builder);
+    }
+}
+
+// Peeks compute what the converting read returns; the converting read stores it afterwards.
+// Where a read falls back to AsDouble(), the fallback converts through Double first, which
+// leaves the same final state as storing the read's own type directly.
+
+int64_t JSONData::PeekLong() const
+{
+    if (_dataType == DataType::Long)
+    {
+        return static_cast<int64_t>(_dataBuffer);
+    }
+    int64_t value;
+    std::string scratch;
+    if (JSONNumber::ParseInt64(TextOf(*this, scratch), value))
+    {
+        return value;
+    }
+    return JSONNumber::TruncateToInt64(PeekDouble());
+}
+
+uint64_t JSONData::PeekULong() const
+{
+    if (_dataType == DataType::ULong)
+    {
+        return _dataBuffer;
+    }
+    uint64_t value;
+    std::string scratch;
+    if (JSONNumber::ParseUInt64(TextOf(*this, scratch), value))
+    {
+        return value;
+    }
+    return JSONNumber::TruncateToUInt64(PeekDouble());
+}
+
+int32_t JSONData::PeekInt() const
+{
+    if (_dataType == DataType::Int)
+    {
+        return static_cast<int32_t>(static_cast<int64_t>(_dataBuffer));
+    }
+    int32_t value;
+    std::string scratch;
+    if (JSONNumber::ParseInt32(TextOf(*this, scratch), value))
+    {
+        return value;
+    }
+    return JSONNumber::TruncateToInt32(PeekDouble());
+}
+
+uint32_t JSONData::PeekUInt() const
+{
+    if (_dataType == DataType::UInt)
+    {
+        return static_cast<uint32_t>(_dataBuffer);
+    }
+    uint32_t value;
+    std::string scratch;
+    if (JSONNumber::ParseUInt32(TextOf(*this, scratch), value))
+    {
+        return value;
+    }
+    return JSONNumber::TruncateToUInt32(PeekDouble());
+}
+
+float JSONData::PeekFloat() const
+{
+    return static_cast<float>(PeekDouble());
+}
+
+double JSONData::PeekDouble() const
+{
+    if (_dataType == DataType::Double)
+    {
+        return BitsToDouble(_dataBuffer);
+    }
+    double value;
+    std::string scratch;
+    if (JSONNumber::ParseDouble(TextOf(*this, scratch), value))
+    {
+        return value;
+    }
+    return 0.0;
+}
+
+Decimal JSONData::PeekDecimal() const
+{
+    if (_dataType == DataType::Decimal)
+    {
+        return _dataBufferDecimal;
+    }
+    Decimal value;
+    std::string scratch;
+    if (Decimal::TryParse(TextOf(*this, scratch), value))
+    {
+        return value;
+    }
+    return Decimal::Zero(1);
+}
+
+bool JSONData::PeekBool() const
+{
+    if (_dataType == DataType::Bool)
+    {
+        return _dataBuffer != 0;
+    }
+    std::string scratch;
+    const std::string_view text = TextOf(*this, scratch);
+    bool value;
+    if (JSONNumber::ParseBool(text, value))
+    {
+        return value;
+    }
+    return !text.empty() && text != "0";
+}
+
+int64_t JSONData::AsLong()
+{
+    const int64_t value = PeekLong();
+    SetAsLong(value);
+    return value;
+}
+
+void JSONData::SetAsLong(int64_t value)
+{
+    _dataType = DataType::Long;
+    _dataBuffer = static_cast<uint64_t>(value);
+    _data.clear();
+}
+
+uint64_t JSONData::AsULong()
+{
+    const uint64_t value = PeekULong();
+    SetAsULong(value);
+    return value;
+}
+
+void JSONData::SetAsULong(uint64_t value)
+{
+    _dataType = DataType::ULong;
+    _dataBuffer = value;
+    _data.clear();
+}
+
+int32_t JSONData::AsInt()
+{
+    const int32_t value = PeekInt();
+    SetAsInt(value);
+    return value;
+}
+
+void JSONData::SetAsInt(int32_t value)
+{
+    _dataType = DataType::Int;
+    _dataBuffer = static_cast<uint64_t>(static_cast<int64_t>(value));
+    _data.clear();
+}
+
+uint32_t JSONData::AsUInt()
+{
+    const uint32_t value = PeekUInt();
+    SetAsUInt(value);
+    return value;
+}
+
+void JSONData::SetAsUInt(uint32_t value)
+{
+    _dataType = DataType::UInt;
+    _dataBuffer = value;
+    _data.clear();
+}
+
+float JSONData::AsFloat()
+{
+    return static_cast<float>(AsDouble());
+}
+
+void JSONData::SetAsFloat(float value)
+{
+    SetAsDouble(static_cast<double>(value));
+}
+
+double JSONData::AsDouble()
+{
+    const double value = PeekDouble();
+    SetAsDouble(value);
+    return value;
+}
+
+void JSONData::SetAsDouble(double value)
+{
+    _dataType = DataType::Double;
+    _dataBuffer = DoubleToBits(value);
+    _data.clear();
+}
+
+Decimal JSONData::AsDecimal()
+{
+    const Decimal value = PeekDecimal();
+    SetAsDecimal(value);
+    return value;
+}
+
+void JSONData::SetAsDecimal(const Decimal& value)
+{
+    _dataType = DataType::Decimal;
+    _dataBufferDecimal = value;
+    _data.clear();
+}
+
+bool JSONData::AsBool()
+{
+    const bool value = PeekBool();
+    SetAsBool(value);
+    return value;
+}
+
+void JSONData::SetAsBool(bool value)
+{
+    _dataType = DataType::Bool;
+    _dataBuffer = value ? 1 : 0;
+    _data.clear();
+}
+}  // namespace SimpleJson

@@ -1,0 +1,836 @@
+#include "net/json/JSONParser.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "net/JSON.h"
+#include "net/JSONArray.h"
+#include "net/JSONClass.h"
+#include "net/JSONData.h"
+#include "net/json/NodePool.h"
+
+namespace SimpleJson
+{
+namespace
+{
+constexpr const char* TooManyClosing = "JSON Parse: Too many closing brackets";
+constexpr const char* QuotesMessedUp = "JSON Parse: Quotation marks seems to be messed up.";
+constexpr const char* ClosingAfterValue = "JSON Parse: closing bracket after a complete value";
+constexpr const char* NestedTooDeep = "JSON Parse: nesting deeper than 512 levels";
+constexpr const char* BadUnicodeEscape = "JSON Parse: \\u escape without four hexadecimal digits";
+constexpr const char* NeverClosed = "JSON Parse: value never closed";
+constexpr const char* NoValue = "JSON Parse: no value in the text";
+
+enum class TokenVariant : uint8_t
+{
+    None = 0,
+    WithQuote = 1,
+    WithoutQuote = 2,
+};
+
+// A member name: a slice of the source, or of the parser's name buffer when it was built from
+// escapes or several runs.
+struct NameRef
+{
+    size_t offset = 0;
+    uint32_t length = 0;
+    bool inBuffer = false;
+};
+
+struct NodeState
+{
+    NameRef name;
+    JSONNodePtr node;
+    int32_t count = 0;
+};
+
+// Characters that end a run of ordinary characters, outside and inside quotes.
+struct CharTables
+{
+    std::array<bool, 256> outside{};
+    std::array<bool, 256> inside{};
+
+    constexpr CharTables()
+    {
+        for (int c : {'"', '\'', '\n', '\r', '\t', ' ', '{', '[', ':', ',', '}', ']', '\\'})
+        {
+            outside[static_cast<size_t>(c)] = true;
+        }
+        for (int c : {'"', '\'', '\\', '\n', '\r'})
+        {
+            inside[static_cast<size_t>(c)] = true;
+        }
+        for (int c = 0x80; c < 0x100; ++c)
+        {
+            outside[static_cast<size_t>(c)] = true;
+            inside[static_cast<size_t>(c)] = true;
+        }
+    }
+};
+
+constexpr CharTables Tables;
+
+int HexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Four hexadecimal digits at p (p + 4 <= end checked by the caller), or -1.
+int ReadHex4(const unsigned char* p)
+{
+    int value = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const int digit = HexValue(p[i]);
+        if (digit < 0)
+        {
+            return -1;
+        }
+        value = (value << 4) | digit;
+    }
+    return value;
+}
+
+void AppendUtf8(uint32_t codePoint, std::string& out)
+{
+    if (codePoint < 0x80)
+    {
+        out.push_back(static_cast<char>(codePoint));
+    }
+    else if (codePoint < 0x800)
+    {
+        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+    else if (codePoint < 0x10000)
+    {
+        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+    else
+    {
+        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+// Length of the well-formed UTF-8 sequence at p, or 0 when it is not one; `bad` then gets the
+// length of the maximal ill-formed part to replace by one U+FFFD.
+size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end, size_t& bad)
+{
+    const unsigned char lead = p[0];
+    size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        length = 2;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        if (lead == 0xE0)
+        {
+            low = 0xA0;
+        }
+        else if (lead == 0xED)
+        {
+            high = 0x9F;
+        }
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        if (lead == 0xF0)
+        {
+            low = 0x90;
+        }
+        else if (lead == 0xF4)
+        {
+            high = 0x8F;
+        }
+    }
+    else
+    {
+        bad = 1;
+        return 0;
+    }
+    size_t i = 1;
+    for (; i < length; ++i)
+    {
+        if (p + i >= end)
+        {
+            bad = i;
+            return 0;
+        }
+        const unsigned char c = p[i];
+        const unsigned char lo = i == 1 ? low : 0x80;
+        const unsigned char hi = i == 1 ? high : 0xBF;
+        if (c < lo || c > hi)
+        {
+            bad = i;
+            return 0;
+        }
+    }
+    return length;
+}
+
+// The parser's working storage, kept per thread between parses so that a parse of a small
+// message allocates nothing but its nodes.
+struct Workspace
+{
+    std::vector<NodeState> stack;
+    std::string token;
+    std::string names;
+    bool busy = false;
+
+    Workspace()
+    {
+        stack.reserve(100);
+        token.reserve(256);
+        names.reserve(256);
+    }
+
+    void Release()
+    {
+        stack.clear();
+        if (stack.capacity() > 4096)
+        {
+            std::vector<NodeState>().swap(stack);
+            stack.reserve(100);
+        }
+        for (std::string* text : {&token, &names})
+        {
+            text->clear();
+            if (text->capacity() > 65536)
+            {
+                std::string().swap(*text);
+                text->reserve(256);
+            }
+        }
+        busy = false;
+    }
+};
+
+thread_local Workspace SharedWorkspace;
+
+class WorkspaceLease
+{
+public:
+    WorkspaceLease() : _workspace(SharedWorkspace.busy ? _own : SharedWorkspace) { _workspace.busy = true; }
+    ~WorkspaceLease() { _workspace.Release(); }
+    WorkspaceLease(const WorkspaceLease&) = delete;
+    WorkspaceLease& operator=(const WorkspaceLease&) = delete;
+    Workspace& Get() { return _workspace; }
+
+private:
+    Workspace _own;
+    Workspace& _workspace;
+};
+
+// The token text is kept as a slice of the source for as long as it is one contiguous run
+// (the common case: a quoted text without escapes, a bare number); only tokens built from
+// several runs or from escapes are copied into the token buffer.
+template <bool Bytes>
+class Parser
+{
+public:
+    Parser(const unsigned char* begin, const unsigned char* end, Workspace& workspace)
+        : _begin(begin),
+          _p(begin),
+          _end(end),
+          _stack(workspace.stack),
+          _token(workspace.token),
+          _names(workspace.names)
+    {
+    }
+
+    JSONParser::Outcome Run()
+    {
+        JSONParser::Outcome outcome;
+        const bool completed = Loop();
+        outcome.replacedInvalidUtf8 = _invalidUtf8;
+        if (!completed)
+        {
+            outcome.error = _error;
+            return outcome;
+        }
+        if (_inQuotes)
+        {
+            outcome.error = QuotesMessedUp;
+            return outcome;
+        }
+        if (!_stack.empty())
+        {
+            outcome.result = std::move(_stack.front().node);
+            if (!outcome.result)
+            {
+                outcome.error = NeverClosed;
+            }
+            return outcome;
+        }
+        if (_variant != TokenVariant::None)
+        {
+            outcome.result = NodePool::Make<JSONData>(TokenView(), _variant == TokenVariant::WithQuote);
+            return outcome;
+        }
+        if (_sawContent)
+        {
+            outcome.error = NoValue;
+        }
+        return outcome;
+    }
+
+private:
+    bool Fail(const char* message)
+    {
+        _error = message;
+        return false;
+    }
+
+    std::string_view TokenView() const
+    {
+        if (_buffered)
+        {
+            return _token;
+        }
+        if (_slice == nullptr)
+        {
+            return {};
+        }
+        return {reinterpret_cast<const char*>(_slice), static_cast<size_t>(_sliceEnd - _slice)};
+    }
+
+    std::string_view NameView(const NameRef& name) const
+    {
+        const char* base = name.inBuffer ? _names.data() : reinterpret_cast<const char*>(_begin);
+        return {base + name.offset, name.length};
+    }
+
+    void AppendRun(const unsigned char* run, const unsigned char* end)
+    {
+        if (_buffered)
+        {
+            _token.append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
+        }
+        else if (_slice == nullptr)
+        {
+            _slice = run;
+            _sliceEnd = end;
+        }
+        else if (run == _sliceEnd)
+        {
+            _sliceEnd = end;
+        }
+        else
+        {
+            Materialize();
+            _token.append(reinterpret_cast<const char*>(run), static_cast<size_t>(end - run));
+        }
+    }
+
+    void Materialize()
+    {
+        if (!_buffered)
+        {
+            _token.assign(TokenView());
+            _slice = nullptr;
+            _buffered = true;
+        }
+    }
+
+    void AppendChar(char c)
+    {
+        Materialize();
+        _token.push_back(c);
+    }
+
+    void AppendCodePoint(uint32_t codePoint)
+    {
+        Materialize();
+        AppendUtf8(codePoint, _token);
+    }
+
+    void ClearText()
+    {
+        _token.clear();
+        _buffered = false;
+        _slice = nullptr;
+    }
+
+    void ClearToken()
+    {
+        ClearText();
+        _name = NameRef();
+        _variant = TokenVariant::None;
+    }
+
+    void TakeName()
+    {
+        if (_buffered)
+        {
+            _name.inBuffer = true;
+            _name.offset = _names.size();
+            _name.length = static_cast<uint32_t>(_token.size());
+            _names.append(_token);
+        }
+        else if (_slice != nullptr)
+        {
+            _name.inBuffer = false;
+            _name.offset = static_cast<size_t>(_slice - _begin);
+            _name.length = static_cast<uint32_t>(_sliceEnd - _slice);
+        }
+        else
+        {
+            _name = NameRef();
+        }
+        ClearText();
+        _variant = TokenVariant::None;
+    }
+
+    void EmitAndClear()
+    {
+        if (_variant != TokenVariant::None)
+        {
+            _stack.push_back(NodeState{
+                _name, NodePool::Make<JSONData>(TokenView(), _variant == TokenVariant::WithQuote), 0});
+            if (_ctx.node)
+            {
+                ++_ctx.count;
+            }
+        }
+        ClearToken();
+    }
+
+    bool Open(bool object)
+    {
+        if (++_depth > JSON::MaxDepth)
+        {
+            return Fail(NestedTooDeep);
+        }
+        JSONNodePtr node;
+        if (object)
+        {
+            node = NodePool::Make<JSONClass>();
+        }
+        else
+        {
+            node = NodePool::Make<JSONArray>();
+        }
+        _stack.push_back(std::move(_ctx));
+        _ctx = NodeState{_name, std::move(node), 0};
+        ClearToken();
+        return true;
+    }
+
+    bool Close()
+    {
+        if (_stack.size() <= static_cast<size_t>(_ctx.count))
+        {
+            return Fail(TooManyClosing);
+        }
+        EmitAndClear();
+        if (!_ctx.node)
+        {
+            return Fail(ClosingAfterValue);
+        }
+        const size_t count = static_cast<size_t>(_ctx.count);
+        const size_t first = _stack.size() - count;
+        if (_ctx.node->IsArray())
+        {
+            auto& array = static_cast<JSONArray&>(*_ctx.node);
+            JSONParser::ReserveArray(array, count);
+            for (size_t i = first; i < _stack.size(); ++i)
+            {
+                JSONParser::AppendToArray(array, std::move(_stack[i].node));
+            }
+        }
+        else
+        {
+            auto& object = static_cast<JSONClass&>(*_ctx.node);
+            JSONParser::ReserveObject(object, count);
+            uint64_t seen = 0;
+            for (size_t i = first; i < _stack.size(); ++i)
+            {
+                JSONParser::AddToObject(object, NameView(_stack[i].name), std::move(_stack[i].node), seen);
+            }
+        }
+        _stack.resize(first);
+        NodeState closed = std::move(_ctx);
+        _ctx = std::move(_stack.back());
+        _stack.pop_back();
+        --_depth;
+        _stack.push_back(NodeState{closed.name, std::move(closed.node), 0});
+        if (_ctx.node)
+        {
+            ++_ctx.count;
+        }
+        ClearToken();
+        return true;
+    }
+
+    // End of a run of ordinary characters starting at p: well-formed UTF-8 of a text source
+    // stays in the run.
+    const unsigned char* ScanRun(const unsigned char* p, const std::array<bool, 256>& special)
+    {
+        while (true)
+        {
+            while (p < _end && !special[*p])
+            {
+                ++p;
+            }
+            if constexpr (!Bytes)
+            {
+                if (p < _end && *p >= 0x80)
+                {
+                    size_t bad = 0;
+                    const size_t length = Utf8SequenceLength(p, _end, bad);
+                    if (length > 0)
+                    {
+                        p += length;
+                        continue;
+                    }
+                }
+            }
+            return p;
+        }
+    }
+
+    // A character of code 0x80 or above at p that could not stay in a run.
+    void AppendNonAscii(const unsigned char*& p)
+    {
+        if constexpr (Bytes)
+        {
+            AppendCodePoint(*p);
+            ++p;
+        }
+        else
+        {
+            size_t bad = 0;
+            const size_t length = Utf8SequenceLength(p, _end, bad);
+            if (length > 0)
+            {
+                AppendRun(p, p + length);
+                p += length;
+            }
+            else
+            {
+                AppendCodePoint(0xFFFD);
+                _invalidUtf8 = true;
+                p += bad;
+            }
+        }
+    }
+
+    // One character (a whole UTF-8 sequence of a text source) skipped.
+    void SkipCharacter(const unsigned char*& p)
+    {
+        if (p >= _end)
+        {
+            return;
+        }
+        if constexpr (!Bytes)
+        {
+            if (*p >= 0x80)
+            {
+                size_t bad = 0;
+                const size_t length = Utf8SequenceLength(p, _end, bad);
+                p += length > 0 ? length : bad;
+                return;
+            }
+        }
+        ++p;
+    }
+
+    // p at a backslash inside quotes.
+    bool Escape(const unsigned char*& p)
+    {
+        if (p + 1 >= _end)
+        {
+            p = _end;
+            return true;
+        }
+        const unsigned char next = p[1];
+        switch (next)
+        {
+            case 'b':
+                AppendChar('\b');
+                break;
+            case 'f':
+                AppendChar('\f');
+                break;
+            case 'n':
+                AppendChar('\n');
+                break;
+            case 'r':
+                AppendChar('\r');
+                break;
+            case 't':
+                AppendChar('\t');
+                break;
+            case 'u':
+                return UnicodeEscape(p);
+            default:
+                if (next >= 0x80)
+                {
+                    // The escaped character stands for itself: drop the backslash only.
+                    ++p;
+                    return true;
+                }
+                AppendChar(static_cast<char>(next));
+                break;
+        }
+        p += 2;
+        return true;
+    }
+
+    bool UnicodeEscape(const unsigned char*& p)
+    {
+        if (_end - p < 6)
+        {
+            return Fail(BadUnicodeEscape);
+        }
+        const int unit = ReadHex4(p + 2);
+        if (unit < 0)
+        {
+            return Fail(BadUnicodeEscape);
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF && _end - p >= 12 && p[6] == '\\' && p[7] == 'u')
+        {
+            const int low = ReadHex4(p + 8);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+            {
+                AppendCodePoint(0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) +
+                                (static_cast<uint32_t>(low) - 0xDC00));
+                p += 12;
+                return true;
+            }
+        }
+        // A lone half of a surrogate pair has no UTF-8 form.
+        AppendCodePoint(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : static_cast<uint32_t>(unit));
+        p += 6;
+        return true;
+    }
+
+    // One quoted section, p just past the opening quote; false when the source ends in it.
+    bool Quoted(const unsigned char*& p, unsigned char quote)
+    {
+        while (true)
+        {
+            const unsigned char* run = p;
+            p = ScanRun(p, Tables.inside);
+            if (p > run)
+            {
+                AppendRun(run, p);
+            }
+            if (p >= _end)
+            {
+                return false;
+            }
+            const unsigned char c = *p;
+            if (c == quote)
+            {
+                ++p;
+                _variant = TokenVariant::WithQuote;
+                return true;
+            }
+            switch (c)
+            {
+                case '"':
+                case '\'':
+                    AppendRun(p, p + 1);
+                    ++p;
+                    break;
+                case '\n':
+                case '\r':
+                    ++p;
+                    break;
+                case '\\':
+                    if (!Escape(p))
+                    {
+                        return false;
+                    }
+                    break;
+                default:
+                    AppendNonAscii(p);
+                    break;
+            }
+        }
+    }
+
+    bool Loop()
+    {
+        const unsigned char* p = _p;
+        const unsigned char* const end = _end;
+        while (p < end)
+        {
+            const unsigned char c = *p;
+            switch (c)
+            {
+                case '"':
+                case '\'':
+                    _sawContent = true;
+                    ++p;
+                    if (!Quoted(p, c))
+                    {
+                        // Out of source inside quotes, or a broken escape.
+                        if (!_error.empty())
+                        {
+                            return false;
+                        }
+                        _inQuotes = true;
+                        return true;
+                    }
+                    break;
+                case '\n':
+                case '\r':
+                case '\t':
+                case ' ':
+                    ++p;
+                    break;
+                case '{':
+                case '[':
+                    _sawContent = true;
+                    if (!Open(c == '{'))
+                    {
+                        return false;
+                    }
+                    ++p;
+                    break;
+                case ':':
+                    _sawContent = true;
+                    TakeName();
+                    ++p;
+                    break;
+                case ',':
+                    _sawContent = true;
+                    EmitAndClear();
+                    ++p;
+                    break;
+                case '}':
+                case ']':
+                    _sawContent = true;
+                    if (!Close())
+                    {
+                        return false;
+                    }
+                    ++p;
+                    break;
+                case '\\':
+                    _sawContent = true;
+                    ++p;
+                    SkipCharacter(p);
+                    break;
+                default:
+                {
+                    _sawContent = true;
+                    if (_variant == TokenVariant::None)
+                    {
+                        _variant = TokenVariant::WithoutQuote;
+                    }
+                    const unsigned char* run = p;
+                    p = ScanRun(p, Tables.outside);
+                    if (p > run)
+                    {
+                        AppendRun(run, p);
+                    }
+                    else
+                    {
+                        AppendNonAscii(p);
+                    }
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    const unsigned char* _begin;
+    const unsigned char* _p;  // start only; the loop keeps its position in a local
+    const unsigned char* _end;
+    std::vector<NodeState>& _stack;
+    NodeState _ctx;
+    std::string& _token;
+    std::string& _names;
+    const unsigned char* _slice = nullptr;
+    const unsigned char* _sliceEnd = nullptr;
+    bool _buffered = false;
+    NameRef _name;
+    TokenVariant _variant = TokenVariant::None;
+    bool _inQuotes = false;
+    unsigned char _quote = 0;
+    int32_t _depth = 0;
+    bool _invalidUtf8 = false;
+    bool _sawContent = false;
+    std::string _error;
+};
+}  // namespace
+
+JSONParser::Outcome JSONParser::ParseText(std::string_view text)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    WorkspaceLease lease;
+    Parser<false> parser(begin, begin + text.size(), lease.Get());
+    return parser.Run();
+}
+
+JSONParser::Outcome JSONParser::ParseBytes(std::span<const uint8_t> bytes)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    WorkspaceLease lease;
+    Parser<true> parser(begin, begin + bytes.size(), lease.Get());
+    return parser.Run();
+}
+
+void JSONParser::ReserveArray(JSONArray& array, size_t count)
+{
+    array._list.reserve(count);
+}
+
+void JSONParser::AppendToArray(JSONArray& array, JSONNodePtr&& node)
+{
+    array._list.push_back(std::move(node));
+}
+
+void JSONParser::ReserveObject(JSONClass& object, size_t count)
+{
+    object._dict.reserve(count);
+}
+
+void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen)
+{
+    if (key.empty())
+    {
+        object.Add(key, std::move(node));
+        return;
+    }
+    // A cheap signature of the key: a bit not seen before proves the key is new, which spares
+    // the duplicate search for nearly every member.
+    const uint64_t bit = uint64_t{1} << ((key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 +
+                                          static_cast<unsigned char>(key.back())) &
+                                         63);
+    if ((seen & bit) == 0)
+    {
+        seen |= bit;
+        object.AppendNew(key, std::move(node));
+        return;
+    }
+    object.Store(key, std::move(node));
+}
+}  // namespace SimpleJson

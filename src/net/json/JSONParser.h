@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "net/JSONNode.h"
+
+namespace SimpleJson
+{
+// One pass of the lenient parser over a text (UTF-8) or a byte source (one character per
+// byte). Never throws; failures come back as a reason.
+class JSONParser
+{
+public:
+    struct Outcome
+    {
+        JSONNodePtr result;
+        // Empty on success.
+        std::string error;
+        // The text held invalid UTF-8, replaced by U+FFFD.
+        bool replacedInvalidUtf8 = false;
+    };
+
+    static Outcome ParseText(std::string_view text);
+    static Outcome ParseBytes(std::span<const uint8_t> bytes);
+
+    // Fills a closing collection from the parser's stack (access to the storage).
+    static void ReserveArray(JSONArray& array, size_t count);
+    static void AppendToArray(JSONArray& array, JSONNodePtr&& node);
+    static void ReserveObject(JSONClass& object, size_t count);
+    // `seen` collects a signature of the keys added so far, to skip most duplicate searches.
+    static void AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen);
+};
+}  // namespace SimpleJson
