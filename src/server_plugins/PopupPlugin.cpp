@@ -1,0 +1,13 @@
+#include "server_plugins/PopupPlugin.h"
+
+#include "net/MessageTable.h"
+#include "net/SocketEventData.h"
+
+namespace Server
+{
+PopupPlugin::PopupPlugin(ServerController& controller)
+{
+    MessageTable(controller, this)
+        .Raise(POPUP_ADD, NotifyReceived, [](const std::shared_ptr<SocketEventData>& data) { return data; });
+}
+}  // namespace Server

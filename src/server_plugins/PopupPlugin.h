@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Event.h"
+
+namespace Server
+{
+class ServerController;
+class SocketEventData;
+
+// Popup notices ("pop.add"), passed on as received; the kingdom plugin's listener of the same
+// name runs first.
+class PopupPlugin
+{
+public:
+    static constexpr const char* POPUP_ADD = "pop.add";
+
+    explicit PopupPlugin(ServerController& controller);
+    PopupPlugin(const PopupPlugin&) = delete;
+    PopupPlugin& operator=(const PopupPlugin&) = delete;
+
+    // The received message itself.
+    EventOf<ParameterHandler<std::shared_ptr<SocketEventData>>> NotifyReceived;
+};
+}  // namespace Server
