@@ -2,19 +2,13 @@
 
 #include <string>
 
-#include <utf8.h>
+#include "platform/core/Utf16.h"
 
 namespace Utils
 {
 int32_t Helper::GetDeterministicHashCode(std::string_view text)
 {
-    std::string valid;
-    valid.reserve(text.size());
-    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
-    std::u16string units;
-    units.reserve(valid.size());
-    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
-    return GetDeterministicHashCode(std::u16string_view(units));
+    return GetDeterministicHashCode(std::u16string_view(Utf16::FromUtf8(text)));
 }
 
 int32_t Helper::GetDeterministicHashCode(std::u16string_view units)

@@ -1,12 +1,12 @@
 #include "dictionary/serialization/BinaryReader.h"
 
 #include <bit>
-#include <iterator>
+#include <string_view>
 
 #include <fmt/format.h>
-#include <utf8.h>
 
 #include "dictionary/serialization/SerializationError.h"
+#include "platform/core/Utf16.h"
 
 namespace Serialization::Binary
 {
@@ -92,10 +92,7 @@ std::string BinaryReader::ReadString()
             "string length {} at offset {} runs past the end ({} bytes left)", length, start, Remaining()));
     }
     const auto bytes = ReadBytes(length);
-    std::string text;
-    text.reserve(bytes.size());
-    utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(text));
-    return text;
+    return Utf16::Sanitize(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t count)

@@ -9,6 +9,7 @@
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
 #include "net/json/NodePool.h"
+#include "platform/core/Utf16.h"
 
 namespace SimpleJson
 {
@@ -102,32 +103,6 @@ int ReadHex4(const unsigned char* p)
         value = (value << 4) | digit;
     }
     return value;
-}
-
-void AppendUtf8(uint32_t codePoint, std::string& out)
-{
-    if (codePoint < 0x80)
-    {
-        out.push_back(static_cast<char>(codePoint));
-    }
-    else if (codePoint < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-    else if (codePoint < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
 }
 
 // Length of the well-formed UTF-8 sequence at p, or 0 when it is not one; `bad` then gets the
@@ -361,10 +336,10 @@ private:
         _token.push_back(c);
     }
 
-    void AppendCodePoint(uint32_t codePoint)
+    void AppendCodePoint(char32_t codePoint)
     {
         Materialize();
-        AppendUtf8(codePoint, _token);
+        Utf16::AppendUtf8(_token, codePoint);
     }
 
     void ClearText()
@@ -611,19 +586,20 @@ private:
         {
             return Fail(BadUnicodeEscape);
         }
-        if (unit >= 0xD800 && unit <= 0xDBFF && _end - p >= 12 && p[6] == '\\' && p[7] == 'u')
+        if (Utf16::IsHighSurrogate(static_cast<char32_t>(unit)) && _end - p >= 12 && p[6] == '\\' &&
+            p[7] == 'u')
         {
             const int low = ReadHex4(p + 8);
-            if (low >= 0xDC00 && low <= 0xDFFF)
+            if (Utf16::IsLowSurrogate(static_cast<char32_t>(low)))
             {
-                AppendCodePoint(0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) +
-                                (static_cast<uint32_t>(low) - 0xDC00));
+                AppendCodePoint(
+                    Utf16::CombineSurrogates(static_cast<char32_t>(unit), static_cast<char32_t>(low)));
                 p += 12;
                 return true;
             }
         }
-        // A lone half of a surrogate pair has no UTF-8 form.
-        AppendCodePoint(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : static_cast<uint32_t>(unit));
+        // A lone half of a surrogate pair has no UTF-8 form: it appends U+FFFD.
+        AppendCodePoint(static_cast<char32_t>(unit));
         p += 6;
         return true;
     }

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr char32_t Replacement = 0xFFFD;
-
 // Calls onCodePoint(codePoint, byteOffset, byteLength) over the valid form of the text, which is the
 // text itself unless it holds invalid sequences. Returns that valid form's bytes through `valid`.
 template <typename F>
@@ -68,28 +66,13 @@ std::string ToUtf8(std::u16string_view units)
 {
     std::string result;
     result.reserve(units.size());
-    auto out = std::back_inserter(result);
     for (std::size_t i = 0; i < units.size(); ++i)
     {
-        char32_t unit = units[i];
-        char32_t codePoint = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF)
-        {
-            if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-            {
-                codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-                ++i;
-            }
-            else
-            {
-                codePoint = Replacement;
-            }
-        }
-        else if (unit >= 0xDC00 && unit <= 0xDFFF)
-        {
-            codePoint = Replacement;
-        }
-        out = utf8::unchecked::append(static_cast<uint32_t>(codePoint), out);
+        char32_t codePoint = units[i];
+        if (IsHighSurrogate(codePoint) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+            codePoint = CombineSurrogates(codePoint, units[++i]);
+        // A lone surrogate writes as U+FFFD.
+        AppendUtf8(result, codePoint);
     }
     return result;
 }

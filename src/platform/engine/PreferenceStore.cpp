@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/StaticState.h"
+#include "platform/core/Utf16.h"
 #include "platform/engine/Log.h"
 
 namespace Engine
@@ -170,32 +171,6 @@ std::string Serialize(const Entries& entries)
 
 // --- Reading -----------------------------------------------------------------------------
 
-void AppendUtf8(std::string& out, uint32_t codePoint)
-{
-    if (codePoint < 0x80)
-    {
-        out += static_cast<char>(codePoint);
-    }
-    else if (codePoint < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else if (codePoint < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // Reads exactly the flat shape Serialize writes (members in any order, any white space).
 class Reader
 {
@@ -348,22 +323,22 @@ private:
                     uint32_t unit = 0;
                     if (!ReadHex4(unit))
                         return false;
-                    if (unit >= 0xD800 && unit <= 0xDBFF && _text.substr(_pos, 2) == "\\u")
+                    if (Utf16::IsHighSurrogate(unit) && _text.substr(_pos, 2) == "\\u")
                     {
                         const auto save = _pos;
                         _pos += 2;
                         uint32_t low = 0;
                         if (!ReadHex4(low))
                             return false;
-                        if (low >= 0xDC00 && low <= 0xDFFF)
+                        if (Utf16::IsLowSurrogate(low))
                         {
-                            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                            Utf16::AppendUtf8(out, Utf16::CombineSurrogates(unit, low));
                             break;
                         }
                         _pos = save;
                     }
-                    // A lone surrogate has no UTF-8 form.
-                    AppendUtf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? 0xFFFD : unit);
+                    // A lone surrogate has no UTF-8 form: it appends U+FFFD.
+                    Utf16::AppendUtf8(out, unit);
                     break;
                 }
                 default:
