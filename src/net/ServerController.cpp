@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <utility>
 
+#include "net/FailureText.h"
 #include "net/HSConnection.h"
 #include "net/SocketConnection.h"
 #include "platform/core/StaticState.h"
@@ -112,22 +113,6 @@ std::shared_ptr<T> CreatePlugin(ServerController& controller)
         return std::make_shared<T>(controller);
     else
         return std::make_shared<T>();
-}
-
-std::string FailureText(std::exception_ptr failure)
-{
-    try
-    {
-        std::rethrow_exception(std::move(failure));
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    catch (...)
-    {
-        return "unknown failure";
-    }
 }
 }  // namespace
 

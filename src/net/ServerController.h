@@ -3,7 +3,6 @@
 #include <any>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -371,30 +370,6 @@ public:
 #undef NORVEKS_PLUGIN_PROPERTY
 
 private:
-    // A member-function pointer as bytes plus its type, so listeners compare by identity.
-    struct MethodKey
-    {
-        alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
-        const std::type_info* type = nullptr;
-
-        template <typename Method>
-        static MethodKey Of(Method method)
-        {
-            static_assert(sizeof(Method) <= sizeof(bytes), "member pointer larger than expected");
-            MethodKey key;
-            std::memcpy(key.bytes, &method, sizeof(Method));
-            key.type = &typeid(Method);
-            return key;
-        }
-
-        friend bool operator==(const MethodKey& a, const MethodKey& b)
-        {
-            if (a.type == nullptr || b.type == nullptr)
-                return false;
-            return *a.type == *b.type && std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
-        }
-    };
-
     struct Listener
     {
         const void* owner = nullptr;

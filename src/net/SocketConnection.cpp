@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/FailureText.h"
 #include "net/HSConnection.h"
 #include "net/HSEvent.h"
 #include "net/JSON.h"
@@ -24,22 +25,6 @@ namespace Server
 {
 namespace
 {
-std::string FailureText(std::exception_ptr failure)
-{
-    try
-    {
-        std::rethrow_exception(std::move(failure));
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    catch (...)
-    {
-        return "unknown failure";
-    }
-}
-
 // Each connection object gets its own serial, so that messages of a dropped connection are
 // recognised after a new one has been made.
 std::atomic<uint64_t> connectionSerial{0};

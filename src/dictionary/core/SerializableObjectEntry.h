@@ -4,52 +4,29 @@
 #include <stdexcept>
 #include <string>
 
-#include "dictionary/core/DictionaryEntry.h"
 #include "dictionary/core/IEntryWriter.h"
-#include "dictionary/serialization/SerializationError.h"
+#include "dictionary/core/ObjectEntry.h"
 
 namespace DictionaryInfo
 {
 // A single record that reads and writes itself. Once loaded it refuses another reader.
 template <class TEntity>
-class SerializableObjectEntry : public DictionaryEntry
+class SerializableObjectEntry : public ObjectEntry<std::shared_ptr<TEntity>>
 {
 public:
-    using DictionaryEntry::DictionaryEntry;
-
-    void SetReader(std::shared_ptr<IEntryReader> reader) override
-    {
-        if (_entity)
-            throw std::invalid_argument("SpecialObjectContainer(" + Key() + ") loaded");
-        DictionaryEntry::SetReader(std::move(reader));
-    }
-
-    bool IsLoaded() const override { return _entity != nullptr; }
-
-    void Load() override
-    {
-        if (_entity)
-            return;
-        if (!Reader())
-            throw Serialization::SerializationError("SpecialObjectContainer(" + Key() + ") has no reader");
-        _entity = Reader()->template LoadSerializableObject<TEntity>(Key());
-        ClearDataSource();
-    }
-
-    const std::shared_ptr<TEntity>& GetValue()
-    {
-        Load();
-        return _entity;
-    }
+    using ObjectEntry<std::shared_ptr<TEntity>>::ObjectEntry;
 
     void Write(IEntryWriter& writer) const override
     {
-        if (!_entity)
-            throw std::invalid_argument("SpecialObjectContainer(" + Key() + ") has nothing to write");
-        writer.WriteSerializableObject(Key(), *_entity);
+        if (!this->Entity())
+            throw std::invalid_argument("SpecialObjectContainer(" + this->Key() + ") has nothing to write");
+        writer.WriteSerializableObject(this->Key(), *this->Entity());
     }
 
-private:
-    std::shared_ptr<TEntity> _entity;
+protected:
+    std::shared_ptr<TEntity> LoadInternal(IEntryReader& reader) override
+    {
+        return reader.template LoadSerializableObject<TEntity>(this->Key());
+    }
 };
 }  // namespace DictionaryInfo

@@ -26,18 +26,6 @@ std::shared_ptr<TSerializer> GetSerializer(ISerializationContext* context)
     return Serialization::GetSerializer<TSerializer>(context);
 }
 
-namespace Detail
-{
-template <class T>
-bool IsNullValue(const T& value)
-{
-    if constexpr (IsSharedPtr<T>::value)
-        return value == nullptr;
-    else
-        return false;
-}
-}  // namespace Detail
-
 // list<X>: a value whose serializer clears `success` is left out.
 template <class TSerializer>
 std::vector<typename TSerializer::Value> ReadList(BinaryReader& reader, int32_t count,
@@ -51,7 +39,7 @@ std::vector<typename TSerializer::Value> ReadList(BinaryReader& reader, int32_t 
     {
         bool success = true;
         auto value = serializer->Deserialize(reader, context, success);
-        if (success && !Detail::IsNullValue(value))
+        if (success && !IsNullValue(value))
             list.push_back(std::move(value));
     }
     return list;
@@ -109,7 +97,7 @@ OrderedMap<TKey, typename TSerializer::Value> ReadEntityDic(BinaryReader& reader
     {
         bool success = true;
         auto value = serializer->Deserialize(reader, context, success);
-        if (success && !Detail::IsNullValue(value))
+        if (success && !IsNullValue(value))
         {
             TKey id = static_cast<TKey>(EntityId(value));
             dic.insert_or_assign(id, std::move(value));

@@ -16,6 +16,16 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type
 {
 };
 
+// True for a null pointer; a value held by value is never null.
+template <class T>
+bool IsNullValue(const T& value)
+{
+    if constexpr (IsSharedPtr<T>::value)
+        return value == nullptr;
+    else
+        return false;
+}
+
 // The key under which an entity dictionary stores a record: its `Id`, a data member or, where
 // the key is computed, a member function. Works through a shared_ptr too.
 template <class T>

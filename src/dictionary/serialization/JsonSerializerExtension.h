@@ -19,18 +19,6 @@ std::shared_ptr<TSerializer> GetSerializer(ISerializationContext* context)
     return Serialization::GetSerializer<TSerializer>(context);
 }
 
-namespace Detail
-{
-template <class T>
-bool IsNullValue(const T& value)
-{
-    if constexpr (IsSharedPtr<T>::value)
-        return value == nullptr;
-    else
-        return false;
-}
-}  // namespace Detail
-
 // A value per element; one whose serializer clears `success` is left out.
 template <class TSerializer>
 std::vector<typename TSerializer::Value> ReadList(const std::shared_ptr<SimpleJson::JSONArray>& array,
@@ -44,7 +32,7 @@ std::vector<typename TSerializer::Value> ReadList(const std::shared_ptr<SimpleJs
     {
         bool success = true;
         auto value = serializer->Deserialize(element, context, success);
-        if (success && !Detail::IsNullValue(value))
+        if (success && !IsNullValue(value))
             list.push_back(std::move(value));
     }
     return list;
@@ -96,7 +84,7 @@ OrderedMap<TKey, typename TSerializer::Value> ReadEntityDic(
     {
         bool success = true;
         auto value = serializer->Deserialize(element, context, success);
-        if (success && !Detail::IsNullValue(value))
+        if (success && !IsNullValue(value))
         {
             TKey id = static_cast<TKey>(EntityId(value));
             dic.insert_or_assign(id, std::move(value));

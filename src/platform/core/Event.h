@@ -15,6 +15,38 @@
 #include "platform/core/Handlers.h"
 #include "platform/core/UpdateTypes.h"
 
+// A member-function pointer of any type as bytes plus its type, so methods compare by identity.
+struct MethodKey
+{
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+    const std::type_info* type = nullptr;
+
+    template <typename Method>
+    static MethodKey Of(Method method)
+    {
+        static_assert(sizeof(Method) <= sizeof(bytes), "member pointer larger than expected");
+        MethodKey key;
+        std::memcpy(key.bytes, &method, sizeof(Method));
+        key.type = &typeid(Method);
+        return key;
+    }
+
+    template <typename Method>
+    Method As() const
+    {
+        Method method;
+        std::memcpy(&method, bytes, sizeof(Method));
+        return method;
+    }
+
+    friend bool operator==(const MethodKey& a, const MethodKey& b)
+    {
+        if (a.type == nullptr || b.type == nullptr)
+            return false;
+        return *a.type == *b.type && std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
+    }
+};
+
 // Identifies one function handler, for Event::Remove(handle). Unique across all events.
 class EventHandle
 {
@@ -128,38 +160,6 @@ public:
     }
 
 private:
-    // A member-function pointer of any type as bytes plus its type, so methods compare by identity.
-    struct MethodKey
-    {
-        alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
-        const std::type_info* type = nullptr;
-
-        template <typename Method>
-        static MethodKey Of(Method method)
-        {
-            static_assert(sizeof(Method) <= sizeof(bytes), "member pointer larger than expected");
-            MethodKey key;
-            std::memcpy(key.bytes, &method, sizeof(Method));
-            key.type = &typeid(Method);
-            return key;
-        }
-
-        template <typename Method>
-        Method As() const
-        {
-            Method method;
-            std::memcpy(&method, bytes, sizeof(Method));
-            return method;
-        }
-
-        friend bool operator==(const MethodKey& a, const MethodKey& b)
-        {
-            if (a.type == nullptr || b.type == nullptr)
-                return false;
-            return *a.type == *b.type && std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
-        }
-    };
-
     struct Entry
     {
         const void* owner = nullptr;  // identity for Remove/RemoveAll

@@ -34,32 +34,10 @@ char Upper(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint)
+// |value|, also for the lowest value.
+uint64_t Magnitude(int64_t value)
 {
-    if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
-        codePoint = 0xFFFD;
-    if (codePoint < 0x80)
-    {
-        out += static_cast<char>(codePoint);
-    }
-    else if (codePoint < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else if (codePoint < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
 }
 
 void AppendPadded(std::string& out, uint64_t value, int minDigits)
@@ -109,8 +87,7 @@ Number FromUnsigned(uint64_t value, bool negative)
 
 Number FromSigned(int64_t value)
 {
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return FromUnsigned(magnitude, value < 0);
+    return FromUnsigned(Magnitude(value), value < 0);
 }
 
 // Parses to_chars scientific output "d.ddde+XX" into digits and scale.
@@ -754,9 +731,7 @@ bool FormatInteger(std::string& out, const Arg& arg, std::string_view format)
     if ((upper == 'G' && precision < 1) || upper == 'D')
     {
         bool negative = isSigned && arg.integer < 0;
-        uint64_t magnitude = isSigned ? (negative ? 0 - static_cast<uint64_t>(arg.integer)
-                                                  : static_cast<uint64_t>(arg.integer))
-                                      : arg.unsignedInteger;
+        uint64_t magnitude = isSigned ? Magnitude(arg.integer) : arg.unsignedInteger;
         if (negative)
             out += '-';
         AppendPadded(out, magnitude, std::max(precision, 1));
@@ -946,6 +921,29 @@ std::size_t QuotedLiteral(std::string& out, std::string_view format, std::size_t
     return 0;
 }
 
+// The literal forms that custom date and time span formats share, at `at`: a quoted text, '%'
+// before a single specifier (which `single` formats) and '\\' before a literal character. Returns
+// how many format characters it used, 0 when the form is broken.
+template <typename Single>
+std::size_t SharedLiteral(std::string& out, std::string_view format, std::size_t at, Single&& single)
+{
+    switch (format[at])
+    {
+        case '\'':
+        case '"':
+            return QuotedLiteral(out, format, at);
+        case '%':
+            if (at + 1 >= format.size() || format[at + 1] == '%')
+                return 0;
+            return single(format.substr(at + 1, 1)) ? 2 : 0;
+        default:  // '\\'
+            if (at + 1 >= format.size())
+                return 0;
+            out += format[at + 1];
+            return 2;
+    }
+}
+
 bool CustomDate(std::string& out, const Civil& civil, std::string_view format);
 
 std::string_view StandardDatePattern(char fmt)
@@ -1105,22 +1103,12 @@ bool CustomDate(std::string& out, const Civil& civil, std::string_view format)
                 return false;
             case '\'':
             case '"':
-                count = QuotedLiteral(out, format, i);
+            case '%':
+            case '\\':
+                count = SharedLiteral(
+                    out, format, i, [&](std::string_view single) { return CustomDate(out, civil, single); });
                 if (count == 0)
                     return false;
-                break;
-            case '%':
-                if (i + 1 >= format.size() || format[i + 1] == '%')
-                    return false;
-                if (!CustomDate(out, civil, format.substr(i + 1, 1)))
-                    return false;
-                count = 2;
-                break;
-            case '\\':
-                if (i + 1 >= format.size())
-                    return false;
-                out += format[i + 1];
-                count = 2;
                 break;
             default:
                 out += ch;
@@ -1133,7 +1121,7 @@ bool CustomDate(std::string& out, const Civil& civil, std::string_view format)
 
 bool CustomSpan(std::string& out, int64_t ticks, std::string_view format)
 {
-    uint64_t magnitude = ticks < 0 ? 0 - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
+    uint64_t magnitude = Magnitude(ticks);
     uint64_t days = magnitude / TicksPerDay;
     uint64_t time = magnitude % TicksPerDay;
     uint64_t hours = time / (TicksPerSecond * 3600);
@@ -1189,22 +1177,12 @@ bool CustomSpan(std::string& out, int64_t ticks, std::string_view format)
             }
             case '\'':
             case '"':
-                count = QuotedLiteral(out, format, i);
+            case '%':
+            case '\\':
+                count = SharedLiteral(
+                    out, format, i, [&](std::string_view single) { return CustomSpan(out, ticks, single); });
                 if (count == 0)
                     return false;
-                break;
-            case '%':
-                if (i + 1 >= format.size() || format[i + 1] == '%')
-                    return false;
-                if (!CustomSpan(out, ticks, format.substr(i + 1, 1)))
-                    return false;
-                count = 2;
-                break;
-            case '\\':
-                if (i + 1 >= format.size())
-                    return false;
-                out += format[i + 1];
-                count = 2;
                 break;
             default:
                 // Time span formats take no unquoted literals.
@@ -1222,7 +1200,7 @@ bool FormatSpan(std::string& out, int64_t ticks, std::string_view format)
     char fmt = format.empty() ? 'c' : format[0];
     if (fmt != 'c' && fmt != 't' && fmt != 'T' && fmt != 'g' && fmt != 'G')
         return false;  // a single custom specifier needs '%'
-    uint64_t magnitude = ticks < 0 ? 0 - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
+    uint64_t magnitude = Magnitude(ticks);
     uint64_t days = magnitude / TicksPerDay;
     uint64_t time = magnitude % TicksPerDay;
     uint64_t fraction = time % TicksPerSecond;
@@ -1286,7 +1264,7 @@ bool FormatArgument(std::string& out, const Arg& arg, std::string_view format)
         case Arg::Kind::Double:
             return FormatFloating(out, arg.real, false, format);
         case Arg::Kind::Char:
-            AppendUtf8(out, arg.character);
+            Utf16::AppendUtf8(out, arg.character);
             return true;
         case Arg::Kind::Text:
             out += arg.text;

@@ -70,26 +70,19 @@ std::coroutine_handle<> Routine::StartChild(Handle parent, Handle child)
     return child;
 }
 
-void Seconds::await_suspend(Routine::Handle handle)
+Seconds::Seconds(double seconds) : ClockWait(seconds, &Time::TimeSinceStart) {}
+
+RealSeconds::RealSeconds(double seconds) : ClockWait(seconds, &Time::RealtimeSinceStartup) {}
+
+void ClockWait::await_suspend(Routine::Handle handle)
 {
-    _until = Time::TimeSinceStart() + _seconds;
+    _until = _now() + _seconds;
     Routine::Park(handle, this, true);
 }
 
-bool Seconds::Ready()
+bool ClockWait::Ready()
 {
-    return Time::TimeSinceStart() >= _until - TimeTolerance;
-}
-
-void RealSeconds::await_suspend(Routine::Handle handle)
-{
-    _until = Time::RealtimeSinceStartup() + _seconds;
-    Routine::Park(handle, this, true);
-}
-
-bool RealSeconds::Ready()
-{
-    return Time::RealtimeSinceStartup() >= _until - TimeTolerance;
+    return _now() >= _until - TimeTolerance;
 }
 
 bool AsyncWait::await_ready() const

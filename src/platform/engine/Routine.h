@@ -127,13 +127,10 @@ private:
     friend class Run;
     friend class NextFrame;
     friend class EndOfFrame;
-    friend class Seconds;
-    friend class RealSeconds;
+    friend class ClockWait;
     friend class AsyncWait;
-    template <class F>
-    friend class Until;
-    template <class F>
-    friend class While;
+    template <class F, bool Wanted>
+    friend class PredicateWait;
 
     explicit Routine(Handle handle) : _handle(handle) {}
     void Reset()
@@ -166,40 +163,44 @@ public:
     void await_resume() const noexcept {}
 };
 
-class Seconds final : public RoutineWait
+// Parked until a clock (`now`) reads `seconds` past the moment of the wait.
+class ClockWait : public RoutineWait
 {
 public:
-    explicit Seconds(double seconds) : _seconds(seconds) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle);
     void await_resume() const noexcept {}
     bool Ready() override;
 
-private:
-    double _seconds;
-    double _until = 0;
-};
-
-class RealSeconds final : public RoutineWait
-{
-public:
-    explicit RealSeconds(double seconds) : _seconds(seconds) {}
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle handle);
-    void await_resume() const noexcept {}
-    bool Ready() override;
+protected:
+    ClockWait(double seconds, double (*now)()) : _seconds(seconds), _now(now) {}
+    ~ClockWait() = default;
 
 private:
     double _seconds;
+    double (*_now)();
     double _until = 0;
 };
 
-template <class F>
-class Until final : public RoutineWait
+class Seconds final : public ClockWait
 {
 public:
-    explicit Until(F predicate) : _predicate(std::move(predicate)) {}
-    bool await_ready() { return static_cast<bool>(_predicate()); }
+    explicit Seconds(double seconds);
+};
+
+class RealSeconds final : public ClockWait
+{
+public:
+    explicit RealSeconds(double seconds);
+};
+
+// Parked until the predicate reads `Wanted`; Until and While below.
+template <class F, bool Wanted>
+class PredicateWait : public RoutineWait
+{
+public:
+    explicit PredicateWait(F predicate) : _predicate(std::move(predicate)) {}
+    bool await_ready() { return static_cast<bool>(_predicate()) == Wanted; }
     void await_suspend(Routine::Handle handle) { Routine::Park(handle, this, true); }
     // A predicate that threw while parked throws here, inside the routine.
     void await_resume() const
@@ -211,7 +212,7 @@ public:
     {
         try
         {
-            return static_cast<bool>(_predicate());
+            return static_cast<bool>(_predicate()) == Wanted;
         }
         catch (...)
         {
@@ -219,6 +220,9 @@ public:
             return true;
         }
     }
+
+protected:
+    ~PredicateWait() = default;
 
 private:
     F _predicate;
@@ -226,35 +230,22 @@ private:
 };
 
 template <class F>
-class While final : public RoutineWait
+class Until final : public PredicateWait<F, true>
 {
 public:
-    explicit While(F predicate) : _predicate(std::move(predicate)) {}
-    bool await_ready() { return !static_cast<bool>(_predicate()); }
-    void await_suspend(Routine::Handle handle) { Routine::Park(handle, this, true); }
-    // A predicate that threw while parked throws here, inside the routine.
-    void await_resume() const
-    {
-        if (_error)
-            std::rethrow_exception(_error);
-    }
-    bool Ready() override
-    {
-        try
-        {
-            return !static_cast<bool>(_predicate());
-        }
-        catch (...)
-        {
-            _error = std::current_exception();
-            return true;
-        }
-    }
-
-private:
-    F _predicate;
-    std::exception_ptr _error;
+    using PredicateWait<F, true>::PredicateWait;
 };
+template <class F>
+Until(F) -> Until<F>;
+
+template <class F>
+class While final : public PredicateWait<F, false>
+{
+public:
+    using PredicateWait<F, false>::PredicateWait;
+};
+template <class F>
+While(F) -> While<F>;
 
 class Run
 {
