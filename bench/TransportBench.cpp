@@ -258,6 +258,33 @@ private:
     double _seconds = 0;
 };
 
+// Writes `batch` frames per iteration and waits, calling `waitStep`, until all have arrived;
+// then reports throughput and latency.
+template <class WaitStep>
+void MeasureBatches(benchmark::State& state, LoopbackServer& server, const std::vector<uint8_t>& frame,
+                    int32_t batch, bool paced, Arrivals& arrivals, bool ours, WaitStep&& waitStep)
+{
+    Tally tally;
+    for (auto _ : state)
+    {
+        arrivals.count.store(0);
+        const TimePoint start = SteadyClock::now();
+        FrameWriter writer(server.PeerFd(), frame, batch, paced, arrivals);
+        const auto stop = SteadyClock::now() + ConnectPatience;
+        while (arrivals.count.load(std::memory_order_acquire) < batch && SteadyClock::now() < stop)
+            waitStep();
+        writer.Join();
+        if (writer.Failed() || arrivals.count.load() != batch)
+        {
+            state.SkipWithError("messages lost");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(arrivals.times.back() - start).count());
+        tally.Add(writer.Sent(), arrivals, start);
+    }
+    tally.Report(state, ours, state.range(0), paced);
+}
+
 // Our path: frames go through the game connection to a "bench.msg" listener of the controller,
 // the main thread stepping frames as fast as it can.
 void BM_Ours(benchmark::State& state)
@@ -292,32 +319,16 @@ void BM_Ours(benchmark::State& state)
         return;
     }
 
-    Tally tally;
     // Frames that delivered at least one message.
     int64_t frames = 0;
-    for (auto _ : state)
-    {
-        arrivals.count.store(0);
-        const TimePoint start = SteadyClock::now();
-        FrameWriter writer(server.PeerFd(), frame, batch, paced, arrivals);
-        const auto stop = SteadyClock::now() + ConnectPatience;
-        while (arrivals.count.load(std::memory_order_acquire) < batch && SteadyClock::now() < stop)
-        {
-            const int32_t before = arrivals.count.load(std::memory_order_relaxed);
-            Engine::FrameLoop::Step();
-            if (arrivals.count.load(std::memory_order_relaxed) != before)
-                ++frames;
-        }
-        writer.Join();
-        if (writer.Failed() || arrivals.count.load() != batch)
-        {
-            state.SkipWithError("messages lost");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(arrivals.times.back() - start).count());
-        tally.Add(writer.Sent(), arrivals, start);
-    }
-    tally.Report(state, true, size, paced);
+    MeasureBatches(state, server, frame, batch, paced, arrivals, true,
+                   [&]
+                   {
+                       const int32_t before = arrivals.count.load(std::memory_order_relaxed);
+                       Engine::FrameLoop::Step();
+                       if (arrivals.count.load(std::memory_order_relaxed) != before)
+                           ++frames;
+                   });
     if (frames > 0)
         state.counters["msgs/frame"] = static_cast<double>(batch) * static_cast<double>(state.iterations()) /
                                        static_cast<double>(frames);
@@ -368,25 +379,7 @@ void BM_PlainSocket(benchmark::State& state)
             }
         });
 
-    Tally tally;
-    for (auto _ : state)
-    {
-        arrivals.count.store(0);
-        const TimePoint start = SteadyClock::now();
-        FrameWriter writer(server.PeerFd(), frame, batch, paced, arrivals);
-        const auto stop = SteadyClock::now() + ConnectPatience;
-        while (arrivals.count.load(std::memory_order_acquire) < batch && SteadyClock::now() < stop)
-            std::this_thread::yield();
-        writer.Join();
-        if (writer.Failed() || arrivals.count.load() != batch)
-        {
-            state.SkipWithError("messages lost");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(arrivals.times.back() - start).count());
-        tally.Add(writer.Sent(), arrivals, start);
-    }
-    tally.Report(state, false, size, paced);
+    MeasureBatches(state, server, frame, batch, paced, arrivals, false, [] { std::this_thread::yield(); });
 
     ::shutdown(clientFd, SHUT_RDWR);
     reader.join();
