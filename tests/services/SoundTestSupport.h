@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "content/Bundles.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/SceneObject.h"
 #include "support/FrameDriver.h"
 #include "ui/panels/PanelManager.h"

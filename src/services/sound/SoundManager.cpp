@@ -340,6 +340,8 @@ bool SoundManager::Init()
 
 void SoundManager::SubscribeGameEvents()
 {
+    // The sound manager is the checker's first user: this starts its polling.
+    DeviceSoundStateChecker::Instance();
     DeviceSoundStateChecker::Changed().Add(this, &SoundManager::OnDeviceSoundStateChanged);
 }
 
