@@ -9,8 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "data/AllianceCityStatus.h"
+#include "data/MarchDirection.h"
+#include "data/TaskStatus.h"
+#include "net/BattleResultType.h"
+#include "net/MailGroup.h"
+#include "net/MarchType.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/UpdateTypes.h"
 #include "platform/engine/Ref.h"
 #include "services/sound/DictionaryTypes.h"
 #include "services/sound/MainMusic.h"
@@ -135,6 +142,69 @@ public:
     // The device reports other music starting or stopping.
     void OnDeviceSoundStateChanged();
 
+    // The sounds of the game's events, Exclusive, and only while CanPlayEventSounds unless
+    // said otherwise. The managers' events reach these.
+
+    // What a queue event plays on Add, Update and Remove (nothing where null; never on Refresh).
+    struct QueueSounds
+    {
+        const char* Add;
+        const char* Update;
+        const char* Remove;
+    };
+    // Research, special research and unit improvement.
+    static const QueueSounds ResearchQueueSounds;
+    static const QueueSounds BuildingQueueSounds;
+    static const QueueSounds BuildingDestroySounds;
+    static const QueueSounds UnitsQueueSounds;
+    static const QueueSounds RecoveryQueueSounds;
+    static const QueueSounds AllianceConstructionSounds;
+    static const QueueSounds JewelCraftSounds;
+    static const QueueSounds RuneCraftSounds;
+    void OnQueueChanged(const QueueSounds& sounds, UpdateTypes type);
+    // An ace's upgrade: Add plays only for an entry that exists and has time left.
+    void OnAceUpgradeQueueChanged(UpdateTypes type, std::optional<double> remainingTime);
+    virtual void AllianceChangedManager(UpdateTypes type);
+    // Add only: the player's alliance city under construction, or finished.
+    void OnAllianceCityChanged(UpdateTypes type, std::optional<Data::AllianceCityStatus> status);
+    // The statuses of the changed tasks found among the user's tasks, in key order.
+    void OnTasksChanged(const std::vector<Data::TaskStatus>& statuses);
+    // A server notice that names a sound.
+    void OnPopup(const std::string& sound);
+    // The panel rules note the task speed-up panel opening and closing.
+    void SetTaskSpeedUpPanelOpened(bool opened)
+    {
+        _isTaskSpeedUpPanelOpened = opened;
+    }
+
+    struct MarchState
+    {
+        Quorvel::Norveks::Server::API::Dictionary::MarchType Type;
+        Data::MarchDirection Direction;
+    };
+    // A march queue change of a city: how many keys it names, and the march of the first one
+    // when the city has it. An attack or spy march that starts waiting at its target arms the
+    // battle-report sound once more.
+    void OnMarchQueueChanged(UpdateTypes type, size_t keyCount, const std::optional<MarchState>& firstMarch);
+    // The battle-report sound, step by step: a mail counter changes (each armed sound that may
+    // play disarms; for the battle group each asks for the newest battle report), then the
+    // reports arrive (each asked one plays the first report's result when the player attacked).
+    void OnMailCounterChanged(Quorvel::Norveks::Server::API::Dictionary::MailGroup group);
+    void OnBattleReportArrived(
+        bool isAttackerMine,
+        std::optional<Quorvel::Norveks::Server::API::Dictionary::BattleResultType> result);
+    int32_t ArmedBattleReportSounds() const
+    {
+        return _armedBattleReports;
+    }
+    int32_t AwaitedBattleReports() const
+    {
+        return _awaitedBattleReports;
+    }
+    // Asks the mail plugin for the newest battle report (group Battle, the user's battle count
+    // minus 1, one report); installed by whoever holds the plugin.
+    std::function<void()> RequestNewestBattleReport;
+
     std::shared_ptr<Social::Sound::MainMusic> Music;
     std::shared_ptr<Social::Sound::Music> SecondMusic;
     std::shared_ptr<Social::Sound::SoundAnimations::AnimatedSound> LikeMusic;
@@ -169,5 +239,7 @@ private:
     std::unordered_map<DictionaryInfo::AllianceBuildingType, std::string> _allianceBuildings;
     std::unordered_map<DictionaryInfo::CatacombBuildingType, std::string> RorerodBuildings;
     bool _isTaskSpeedUpPanelOpened = false;
+    int32_t _armedBattleReports = 0;
+    int32_t _awaitedBattleReports = 0;
     std::vector<std::unique_ptr<Social::Sound::SoundManagerGroupBase>> _effectGroups;
 };
