@@ -159,6 +159,14 @@ TEST_F(HelperWaitTest, PerSecondsConditionIsTestedEveryDelay)
     EXPECT_EQ(tests, 3);
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_FALSE(Helper::IsWaitRoutine("s"));
+
+    bool ready = false;
+    Helper::WaitPer1SecondsFor([&ready] { return ready; }, Mark("s1"), "s1");
+    ready = true;
+    driver.RunFor(0.9, 0.1);
+    EXPECT_EQ(fired.size(), 1u);
+    driver.RunFor(0.2, 0.1);
+    EXPECT_EQ(fired.size(), 2u);
 }
 
 TEST_F(HelperWaitTest, StoppedAndClearedWaitsNeverFire)
