@@ -356,6 +356,8 @@ struct HttpCurlTransport::Impl
                     continue;
                 const CURLcode code = message->data.result;
                 ended.push_back(Outcome(*entry, code));
+                // Out of the transport now: an Abort from an earlier callback only completes it.
+                entry->transfer->_cancel = nullptr;
                 Detach(entry);
             }
             const double now = Now();
@@ -373,10 +375,14 @@ struct HttpCurlTransport::Impl
                                         ? "Timed out after " + std::to_string(spec.TimeoutSeconds) + " s"
                                         : "Nothing received for " + std::to_string(spec.StallSeconds) + " s";
                 ended.push_back({entry->transfer, failure, std::move(error)});
+                entry->transfer->_cancel = nullptr;
                 Detach(entry);
             }
             for (auto& failed : pendingFailures)
+            {
+                failed.transfer->_cancel = nullptr;
                 ended.push_back(std::move(failed));
+            }
             pendingFailures.clear();
         }
         catch (...)

@@ -184,6 +184,11 @@ void HttpScriptedTransport::Pump()
         else if (const HttpFailure limit = pending->transfer->ExpiredLimit(now); limit != HttpFailure::None)
             expired.emplace_back(pending, limit);
     }
+    // Out of the transport now: an Abort from an earlier callback only completes them.
+    for (const auto& pending : ready)
+        pending->transfer->_cancel = nullptr;
+    for (const auto& [pending, limit] : expired)
+        pending->transfer->_cancel = nullptr;
     std::erase_if(_pending,
                   [&](const auto& p)
                   {
@@ -197,7 +202,6 @@ void HttpScriptedTransport::Pump()
         // A callback of an earlier delivery may have aborted it.
         if (pending->transfer->IsDone())
             continue;
-        pending->transfer->_cancel = nullptr;
         Deliver(*pending);
     }
     for (auto& [pending, limit] : expired)

@@ -138,6 +138,27 @@ TEST_F(HttpScriptedTransportTest, RoutineResumesInTheFrameTheTransferCompletes)
     EXPECT_EQ(resumedFrame, completedFrame);
 }
 
+TEST_F(HttpScriptedTransportTest, CallbackMayAbortATransferThatEndedInTheSamePump)
+{
+    transport->SetAnswer("http://example.com/a", HttpScriptedTransport::Answer::Text("a"));
+    transport->SetAnswer("http://example.com/b", HttpScriptedTransport::Answer::Text("b"));
+    auto a = HttpClient::Get("http://example.com/a");
+    auto b = HttpClient::Get("http://example.com/b");
+    std::shared_ptr<HttpTransfer> c;
+    a->OnCompleted(
+        [&](HttpTransfer&)
+        {
+            c = HttpClient::Get("http://example.com/a");
+            b->Abort();
+        });
+    driver.RunFrames(2);
+    EXPECT_TRUE(a->Succeeded());
+    EXPECT_EQ(b->Failure(), HttpFailure::Aborted);
+    EXPECT_TRUE(b->Text().empty());
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->Succeeded());
+}
+
 TEST_F(HttpScriptedTransportTest, ReplacingTheTransportAbortsWhatRuns)
 {
     transport->SetAnswer("http://example.com/held", HttpScriptedTransport::Answer::Held());
