@@ -66,6 +66,17 @@ void Deliver(const TexturePtr& texture, const TextureProperty& property, const T
         done(texture);
 }
 
+// The caching routine's answer to an address that is no URI: the property is cleared whatever
+// the control's state, as long as the control still exists.
+void DeliverInvalidAddress(const TextureProperty& property, const TextureLoaded& done,
+                           const ControlRef& control)
+{
+    if (property && (!control.given || !control.control.expired()))
+        property(nullptr);
+    if (done)
+        done(nullptr);
+}
+
 // Aborts the download when the routine ends early (stopped, or its host destroyed).
 class AbortOnExit
 {
@@ -205,7 +216,7 @@ Engine::Routine WebTextureRoutine(std::string url, TextureProperty property, Tex
     if (!absolute)
     {
         Engine::Log::Warning("LoadWebTexture: not a valid address: " + url);
-        Deliver(nullptr, property, done, control);
+        DeliverInvalidAddress(property, done, control);
         co_return;
     }
     auto transfer = IO::HttpClient::Get(*absolute);

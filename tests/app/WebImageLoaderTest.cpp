@@ -320,6 +320,11 @@ TEST_F(WebImageLoaderTest, AddressThatIsNoUriIsAWarningAndNone)
     EXPECT_EQ(delivery.propertyCalls, 1);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "not a valid address"));
     EXPECT_FALSE(Load("", false).done);
+
+    // The property is cleared even for a control whose panel is being cleaned.
+    const Delivery forControl = Load("not an address", false, std::make_shared<TestControl>(true, true));
+    EXPECT_EQ(forControl.propertyCalls, 1);
+    EXPECT_EQ(forControl.doneCalls, 1);
 }
 
 TEST_F(WebImageLoaderTest, LocalFileAddressIsNeverRead)
