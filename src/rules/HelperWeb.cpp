@@ -1,6 +1,5 @@
 #include "rules/HelperWeb.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "app/CoreBase.h"
+#include "app/DateTime.h"
 #include "app/URLHelper.h"
 #include "app/UtilsHelper.h"
 #include "content/BundleCache.h"
@@ -15,7 +15,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Texture2D.h"
-#include "platform/engine/Time.h"
 #include "platform/io/HttpClient.h"
 #include "ui/DynamicControl.h"
 
@@ -28,8 +27,6 @@ using TexturePtr = std::shared_ptr<Engine::Texture2D>;
 constexpr const char* DynamicFolderName = "_dynamic";
 // Pictures that come from the web are never this big; a larger cache file is not read.
 constexpr std::uintmax_t MaxCacheFileSize = 64u * 1024u * 1024u;
-// 100-ns ticks from 0001-01-01 to 1970-01-01.
-constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
 std::unordered_map<std::string, TexturePtr>& WebTextureCache()
 {
@@ -170,13 +167,6 @@ bool WriteCacheFile(const std::string& file, const std::vector<uint8_t>& bytes)
     return written;
 }
 
-int64_t UtcTicks()
-{
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-    return UnixEpochTicks +
-           std::chrono::duration_cast<Ticks>(Engine::Time::UtcNow().time_since_epoch()).count();
-}
-
 Engine::RoutineHost* SceneRoot()
 {
     return CoreBase::Instance();
@@ -260,8 +250,8 @@ Engine::Routine SimpleWebTextureRoutine(std::string url, TextureProperty propert
 
 Engine::Routine WebTextRoutine(std::string url, TextLoaded done)
 {
-    const auto absolute =
-        IO::HttpClient::AbsoluteUrl(URLHelper::AppendParameter(url, "hash", std::to_string(UtcTicks())));
+    const auto absolute = IO::HttpClient::AbsoluteUrl(
+        URLHelper::AppendParameter(url, "hash", std::to_string(DateTime::UtcNow().Ticks())));
     if (!absolute)
     {
         if (done)
