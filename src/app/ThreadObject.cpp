@@ -1,18 +1,17 @@
 #include "app/ThreadObject.h"
 
-#include <cxxabi.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <typeinfo>
 #include <vector>
 
+#include "app/ExceptionText.h"
+#include "app/ThreadHelper.h"
 #include "platform/core/StaticState.h"
 
 struct ThreadObject::JobState
@@ -54,30 +53,6 @@ Pool& ThePool()
     return *pool;
 }
 
-std::string DescribeException(std::exception_ptr error)
-{
-    std::string type = "unknown exception";
-    if (const std::type_info* info = abi::__cxa_current_exception_type())
-    {
-        int status = 0;
-        char* name = abi::__cxa_demangle(info->name(), nullptr, nullptr, &status);
-        type = (status == 0 && name != nullptr) ? name : info->name();
-        std::free(name);
-    }
-    try
-    {
-        std::rethrow_exception(error);
-    }
-    catch (const std::exception& e)
-    {
-        return type + ": " + e.what();
-    }
-    catch (...)
-    {
-        return type;
-    }
-}
-
 void RunJob(ThreadObject::JobState& state)
 {
     try
@@ -113,12 +88,16 @@ void RunJob(ThreadObject::JobState& state)
 }
 
 // Release: the result and the error are visible to whoever sees done.
-void MarkDone(ThreadObject::JobState& state) { state.done.store(true, std::memory_order_release); }
+void MarkDone(ThreadObject::JobState& state)
+{
+    state.done.store(true, std::memory_order_release);
+}
 
 void WorkerLoop(std::shared_ptr<Worker> worker)
 {
     // Lowest priority, so the main thread keeps its frame rate.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    ThreadHelper::SetCurrentThreadName("ThreadObject");
     Pool& pool = ThePool();
     for (;;)
     {
@@ -226,15 +205,30 @@ void ThreadObject::Start()
     worker->wake.notify_one();
 }
 
-bool ThreadObject::IsDone() const { return _state->done.load(std::memory_order_acquire); }
+bool ThreadObject::IsDone() const
+{
+    return _state->done.load(std::memory_order_acquire);
+}
 
-const std::string& ThreadObject::Error() const { return _state->error; }
+const std::string& ThreadObject::Error() const
+{
+    return _state->error;
+}
 
-bool ThreadObject::Failed() const { return IsDone() && !_state->error.empty(); }
+bool ThreadObject::Failed() const
+{
+    return IsDone() && !_state->error.empty();
+}
 
-std::any& ThreadObject::Result() { return _state->result; }
+std::any& ThreadObject::Result()
+{
+    return _state->result;
+}
 
-const std::any& ThreadObject::Result() const { return _state->result; }
+const std::any& ThreadObject::Result() const
+{
+    return _state->result;
+}
 
 void ThreadObject::Join()
 {
@@ -275,7 +269,10 @@ int32_t ThreadObject::IdleWorkerCount()
     return static_cast<int32_t>(pool.idle.size());
 }
 
-int32_t ThreadObject::WorkerCount() { return ThePool().alive.load(); }
+int32_t ThreadObject::WorkerCount()
+{
+    return ThePool().alive.load();
+}
 
 uint64_t ThreadObject::AddExceptionHandler(ExceptionCallback handler)
 {

@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Parameters.h"
+#include "platform/engine/PreferenceStore.h"
+
 bool ParseHostPort(const std::string& text, std::string& host, int32_t& port)
 {
     const auto colon = text.rfind(':');
@@ -32,6 +35,7 @@ std::optional<ClientOptions> ParseClientOptions(int argc, const char* const* arg
     app.add_option("--resources", options.resourcesDir, "Packaged resources folder");
     app.add_option("--balancer", balancer, "Balancer address HOST:PORT");
     app.add_option("--content-root", options.contentRoot, "Content server root URL");
+    app.add_option("--language", options.language, "Language code: ru, en, sp, de, fr, it, jp, kr, tr or pt");
     app.add_option("--run-seconds", options.runSeconds, "Seconds to run; 0 runs until SIGINT/SIGTERM")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", logLevel, "none, error, warning or info");
@@ -52,6 +56,13 @@ std::optional<ClientOptions> ParseClientOptions(int argc, const char* const* arg
         exitCode = 2;
         return std::nullopt;
     }
+    if (!options.language.empty() && !Parameters::IsKnownLanguage(options.language))
+    {
+        std::cerr << "--language: expected one of " << Parameters::KnownLanguagesString << ", got '"
+                  << options.language << "'\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     if (!Engine::Log::ParseConsoleLevel(logLevel, options.logLevel))
     {
         std::cerr << "--log-level: expected none, error, warning or info, got '" << logLevel << "'\n";
@@ -60,4 +71,20 @@ std::optional<ClientOptions> ParseClientOptions(int argc, const char* const* arg
     }
     exitCode = 0;
     return options;
+}
+
+void ApplyClientOptions(const ClientOptions& options, Parameters& parameters)
+{
+    if (!options.balancerHost.empty())
+    {
+        parameters.Ip = options.balancerHost;
+        parameters.Port = options.balancerPort;
+    }
+    if (!options.contentRoot.empty())
+        parameters.MainJsonRoot = options.contentRoot;
+    if (!options.language.empty())
+    {
+        Engine::PreferenceStore::SetString(LanguagePreferenceKey, options.language);
+        Engine::PreferenceStore::Save();
+    }
 }

@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "ClientOptions.h"
+#include "app/CoreBase.h"
+#include "app/Parameters.h"
+#include "app/ThreadHelper.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
@@ -65,9 +68,15 @@ int main(int argc, char** argv)
         Engine::Log::Message(Format("Balancer {0}:{1}", options->balancerHost, options->balancerPort));
     if (!options->contentRoot.empty())
         Engine::Log::Message(Format("Content root {0}", options->contentRoot));
+    if (!options->language.empty())
+        Engine::Log::Message(Format("Language {0}", options->language));
 
     auto* core = Engine::SceneObject::Create("Core");
     core->SetTag("Core");
+    auto* parameters = core->AddComponent<Parameters>();
+    ApplyClientOptions(*options, *parameters);
+    core->AddComponent<Core>();
+    ThreadHelper::Init();
 
     const double runSeconds = options->runSeconds;
     Engine::FrameLoop::Run(

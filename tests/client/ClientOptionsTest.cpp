@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "app/Parameters.h"
+#include "platform/engine/PreferenceStore.h"
+#include "platform/engine/SceneObject.h"
+#include "support/FrameDriver.h"
 
 namespace
 {
@@ -22,7 +26,7 @@ TEST(ClientOptions, ReadsEveryOption)
     int exitCode = -1;
     auto options = Parse(
         {"--data-dir", "/tmp/d", "--resources", "res", "--balancer", "login.example:9999", "--content-root",
-         "https://cdn.example/norveks/", "--run-seconds", "2.5", "--log-level", "info"},
+         "https://cdn.example/norveks/", "--run-seconds", "2.5", "--log-level", "info", "--language", "de"},
         exitCode);
     ASSERT_TRUE(options);
     EXPECT_EQ(exitCode, 0);
@@ -33,6 +37,7 @@ TEST(ClientOptions, ReadsEveryOption)
     EXPECT_EQ(options->contentRoot, "https://cdn.example/norveks/");
     EXPECT_DOUBLE_EQ(options->runSeconds, 2.5);
     EXPECT_EQ(options->logLevel, Engine::ConsoleLevel::Info);
+    EXPECT_EQ(options->language, "de");
 }
 
 TEST(ClientOptions, RejectsBadValues)
@@ -40,7 +45,8 @@ TEST(ClientOptions, RejectsBadValues)
     const std::vector<std::vector<std::string>> cases = {
         {"--balancer", "nohost"},   {"--balancer", "host:0"}, {"--balancer", "host:65536"},
         {"--balancer", "host:12x"}, {"--balancer", ":80"},    {"--run-seconds", "-1"},
-        {"--log-level", "chatty"},  {"--no-such-option"},
+        {"--log-level", "chatty"},  {"--no-such-option"},     {"--language", "xx"},
+        {"--language", "EN"},
     };
     for (const auto& args : cases)
     {
@@ -57,4 +63,28 @@ TEST(ClientOptions, HostPortKeepsIpv6StyleHostBeforeLastColon)
     ASSERT_TRUE(ParseHostPort("::1:7000", host, port));
     EXPECT_EQ(host, "::1");
     EXPECT_EQ(port, 7000);
+}
+
+TEST(ClientOptions, FillTheStartParametersAndTheLanguageChoice)
+{
+    TestSupport::FrameDriver driver;
+    int exitCode = -1;
+    auto options = Parse({"--balancer", "127.0.0.1:7001", "--content-root", "http://127.0.0.1:8000/norveks/",
+                          "--language", "fr"},
+                         exitCode);
+    ASSERT_TRUE(options);
+    auto* parameters = Engine::SceneObject::Create("Core")->AddComponent<Parameters>();
+    ApplyClientOptions(*options, *parameters);
+    EXPECT_EQ(parameters->Ip, "127.0.0.1");
+    EXPECT_EQ(parameters->Port, 7001);
+    EXPECT_EQ(parameters->MainJsonRoot, "http://127.0.0.1:8000/norveks/");
+    EXPECT_EQ(Engine::PreferenceStore::GetString("Lang"), "fr");
+
+    // Options not given leave the defaults and the stored choice alone.
+    auto none = Parse({}, exitCode);
+    ASSERT_TRUE(none);
+    auto* fresh = Engine::SceneObject::Create("Core2")->AddComponent<Parameters>();
+    ApplyClientOptions(*none, *fresh);
+    EXPECT_EQ(fresh->Port, 9999);
+    EXPECT_EQ(Engine::PreferenceStore::GetString("Lang"), "fr");
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+
+// Base component of the start parameters; holds nothing.
+class CoreParameters : public Engine::Behaviour
+{
+};
