@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/Parameters.h"
 #include "app/config/AlternativeUsaBillingFeatureConfig.h"
 #include "app/config/AnalyticConfig.h"
 #include "app/config/AttributionConfig.h"
@@ -26,6 +27,8 @@
 #include "app/config/UI30FPSConfig.h"
 #include "net/JSON.h"
 #include "net/JSONClass.h"
+#include "platform/engine/SceneObject.h"
+#include "support/FrameDriver.h"
 #include "support/LogCapture.h"
 
 namespace
@@ -145,7 +148,11 @@ TEST(ConfigTest, ProvisionalInstanceUntilOneIsInstalled)
     EXPECT_FALSE(Config::Loaded);
 
     const auto held = provisional->Maps();
+    TestSupport::FrameDriver driver;
+    const auto* parameters = Engine::SceneObject::Create("Core")->AddComponent<Parameters>();
+    EXPECT_EQ(parameters->UIFramerate(), 60);
     Config::SetInstance(Fixture());
+    EXPECT_EQ(parameters->UIFramerate(), 30) << "the file enables UI30FPS";
     EXPECT_TRUE(Config::Loaded);
     EXPECT_EQ(Config::Instance()->Maps()->MaxSectorsRequestsCount(), 4);
     // A section taken from the provisional configuration keeps its defaults.

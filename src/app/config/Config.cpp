@@ -1,5 +1,6 @@
 #include "app/config/Config.h"
 
+#include "app/Parameters.h"
 #include "app/config/AlternativeUsaBillingFeatureConfig.h"
 #include "app/config/AnalyticConfig.h"
 #include "app/config/AppleConfig.h"
@@ -70,6 +71,8 @@ void Config::SetInstance(std::shared_ptr<Config> config)
     }
     _instance = std::move(config);
     Loaded = true;
+    // The interface frame rate follows the installed configuration; there is no reload.
+    Parameters::SetUI30FpsEnabled(_instance->UI30FPSConfig()->Enabled());
 }
 
 #define CONFIG_ROOT_SECTION(type, name, key)   \
