@@ -58,6 +58,32 @@ TEST_F(ThreadObjectTest, DoneJobsFreeTheirWorkerForTheNextJob)
     EXPECT_EQ(ThreadObject::WorkerCount(), afterFirst);
 }
 
+TEST_F(ThreadObjectTest, TwoRunningJobsTakeTwoWorkersAndALaterJobReusesOne)
+{
+    ASSERT_EQ(ThreadObject::IdleWorkerCount(), 0);
+    std::atomic<bool> release{false};
+    auto blocking = [&release]
+    {
+        while (!release.load())
+            std::this_thread::yield();
+    };
+    ThreadObject a{ThreadObject::Action(blocking)};
+    ThreadObject b{ThreadObject::Action(blocking)};
+    EXPECT_EQ(ThreadObject::IdleWorkerCount(), 0);
+    release = true;
+    a.Join();
+    b.Join();
+    EXPECT_EQ(ThreadObject::IdleWorkerCount(), 2);
+
+    release = false;
+    ThreadObject c{ThreadObject::Action(blocking)};
+    // Taken from the pool: one idle left, none created.
+    EXPECT_EQ(ThreadObject::IdleWorkerCount(), 1);
+    release = true;
+    c.Join();
+    EXPECT_EQ(ThreadObject::IdleWorkerCount(), 2);
+}
+
 TEST_F(ThreadObjectTest, RemoveExtraThreadsKeepsFourIdle)
 {
     std::atomic<bool> release{false};
