@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/CoreBase.h"
 #include "app/Parameters.h"
 #include "app/config/AlternativeUsaBillingFeatureConfig.h"
 #include "app/config/AnalyticConfig.h"
@@ -316,6 +317,12 @@ TEST(ConfigTest, RestorePasswordAddress)
     EXPECT_EQ(id->GetRestorePasswordUrl("en&x=1", "https://f/{lang}"), "https://f/en%26x%3D1");
     const auto empty = Parse("{}")->QuorvelId();
     EXPECT_EQ(empty->GetRestorePasswordUrl("en", ""), "");
+    EXPECT_EQ(empty->GetRestorePasswordUrl("en"), "") << "no start parameters";
+    TestSupport::FrameDriver driver;
+    auto* root = Engine::SceneObject::Create("Core");
+    root->AddComponent<Parameters>()->QuorvelIdResorePasswordUrl = "https://start/{lang}";
+    root->AddComponent<Core>();
+    EXPECT_EQ(empty->GetRestorePasswordUrl("de"), "https://start/de");
     EXPECT_EQ(empty->GetLang("en"), "en");
 }
 

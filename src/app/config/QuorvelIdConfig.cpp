@@ -1,5 +1,7 @@
 #include "app/config/QuorvelIdConfig.h"
 
+#include "app/CoreBase.h"
+#include "app/Parameters.h"
 #include "app/config/UrlTemplate.h"
 
 namespace Configs
@@ -33,5 +35,11 @@ std::string QuorvelIdConfig::GetRestorePasswordUrl(std::string_view languageCode
     url = UrlTemplate::ReplaceAll(std::move(url), "{sourceId}", SourceId);
     url = UrlTemplate::ReplaceAll(std::move(url), "{appId}", appId);
     return UrlTemplate::ReplaceAll(std::move(url), "{signature}", signature);
+}
+
+std::string QuorvelIdConfig::GetRestorePasswordUrl(std::string_view languageCode) const
+{
+    const Parameters* params = CoreBase::Params();
+    return GetRestorePasswordUrl(languageCode, params ? params->QuorvelIdResorePasswordUrl : std::string());
 }
 }  // namespace Configs

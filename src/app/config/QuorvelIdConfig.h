@@ -39,5 +39,7 @@ public:
     // language is URL-encoded; configuration values go in as they are; an empty value removes
     // its place.
     std::string GetRestorePasswordUrl(std::string_view languageCode, std::string_view fallbackTemplate) const;
+    // The same with the start parameter QuorvelIdResorePasswordUrl as the fallback.
+    std::string GetRestorePasswordUrl(std::string_view languageCode) const;
 };
 }  // namespace Configs
