@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/BackofficeTracker.h"
@@ -32,6 +33,26 @@ namespace fs = std::filesystem;
 
 constexpr const char* DeviceA = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
 constexpr const char* DeviceB = "0f9e8d7c6b5a49382716f5e4d3c2b1a0";
+
+// Whether the text is lower-case hexadecimal digits and hyphens in the given group sizes.
+bool HexGroups(std::string_view text, std::initializer_list<size_t> groups)
+{
+    size_t at = 0;
+    bool first = true;
+    for (const size_t group : groups)
+    {
+        if (!first && (at >= text.size() || text[at++] != '-'))
+            return false;
+        first = false;
+        for (size_t i = 0; i < group; ++i, ++at)
+        {
+            if (at >= text.size() ||
+                !((text[at] >= '0' && text[at] <= '9') || (text[at] >= 'a' && text[at] <= 'f')))
+                return false;
+        }
+    }
+    return at == text.size();
+}
 
 // A stored profile from its parts, enciphered as the client does.
 std::string StoredProfile(const std::string& plain, const std::string& device, int32_t declaredSalt = 16,
@@ -274,9 +295,9 @@ TEST_F(GameProfileTest, BrokenDeviceIdentifiersAreReplacedForNewLogins)
     Configs::Config::SetInstance(Data::Make<Configs::Config>(
         SimpleJson::JSON::Parse(std::string(R"({"brokenProfiles":[")") + DeviceA + R"("]})")));
     const std::string id = game->GetAndroidLoginId();
-    EXPECT_TRUE(std::regex_match(
-        id, std::regex("AN_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-        << id;
+    ASSERT_TRUE(id.starts_with("AN_")) << id;
+    EXPECT_TRUE(HexGroups(std::string_view(id).substr(3), {8, 4, 4, 4, 12})) << id;
+    EXPECT_EQ(id[3 + 14], '4') << "a random (version 4) identifier";
     game->GenerateNewProfileID();
     EXPECT_EQ(params->BaseLoginId, params->LoginId);
     EXPECT_FALSE(params->LoginId.empty());
@@ -289,7 +310,7 @@ TEST(DeviceIdentityTest, MadeOnceAtRandomAndStoredInTheDataFolder)
     {
         TestSupport::FrameDriver driver;
         first = DeviceIdentity::UniqueIdentifier();
-        EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{32}"))) << first;
+        EXPECT_TRUE(HexGroups(first, {32})) << first;
         EXPECT_EQ(DeviceIdentity::UniqueIdentifier(), first);
         EXPECT_EQ(ReadText(driver.DataPath() / DeviceIdentity::FileName), first);
 

@@ -46,7 +46,9 @@ const std::unordered_set<std::string>& ServerHacksConfig::IgnoreToSendCommands()
     if (!_ignoreToSendCommands)
     {
         std::unordered_set<std::string> commands;
-        for (const std::string& command : *GetCachedNonNullList<std::string>("ignoreToSend"))
+        // Held here: for an absent key the list is a temporary that nothing else keeps.
+        const auto list = GetCachedNonNullList<std::string>("ignoreToSend");
+        for (const std::string& command : *list)
             commands.insert(command);
         _ignoreToSendCommands = std::move(commands);
     }
