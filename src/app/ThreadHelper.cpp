@@ -127,8 +127,10 @@ Engine::RoutineHandle ThreadHelper::WaitJob(ThreadObject::Function function, Thr
 Engine::Routine ThreadHelper::HelperRoutine(ThreadObject::Action action, Action done)
 {
     auto job = std::make_shared<ThreadObject>(std::move(action));
-    // Looked at in this frame, then once a frame.
-    co_await Engine::Until([job] { return job->IsDone(); });
+    // Looked at in this frame, then once a frame. A named wait with a reference capture: g++ 12
+    // destroys a co_await operand's temporaries twice, which a captured shared_ptr does not survive.
+    Engine::Until finished([&job] { return job->IsDone(); });
+    co_await finished;
     if (done)
         done();
 }
@@ -136,7 +138,8 @@ Engine::Routine ThreadHelper::HelperRoutine(ThreadObject::Action action, Action 
 Engine::Routine ThreadHelper::HelperWithResultRoutine(ThreadObject::Function function, ThreadDone done)
 {
     auto job = std::make_shared<ThreadObject>(std::move(function));
-    co_await Engine::Until([job] { return job->IsDone(); });
+    Engine::Until finished([&job] { return job->IsDone(); });
+    co_await finished;
     if (done)
         done(job->Failed() ? std::any() : job->Result());
 }

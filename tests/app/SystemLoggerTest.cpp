@@ -235,10 +235,11 @@ TEST_F(SystemLoggerTest, FlushRunsBesideWritersOnOtherThreads)
             while (!stop.load())
                 Engine::Log::Message("line " + std::to_string(++written) + Repeat("x", 40));
         });
-    while (written.load() < 5000)
+    for (int flushes = 0; flushes < 500 || written.load() < 5000; ++flushes)
         SystemLogger::FlushToFile();
     stop = true;
     writer.join();
+    SystemLogger::FlushToFile();
     std::ifstream in(SystemLogger::LogFile());
     std::string line;
     int lines = 0;

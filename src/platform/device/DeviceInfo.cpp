@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <random>
 #include <utility>
 
 #include "platform/core/StaticState.h"
@@ -26,7 +25,6 @@ struct State
     int32_t apiLevel = DeviceInfo::DefaultAndroidApiLevel;
     std::string manufacturer = "Google";
     std::string model = "Pixel 8";
-    std::string uniqueId;
     std::string networkCountry;
 };
 
@@ -40,15 +38,6 @@ STATIC_STATE_RESET(DeviceInfo,
                        state = State{};
                    });
 
-std::string RandomHex32()
-{
-    std::random_device device;
-    std::string text;
-    static constexpr char Digits[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i)
-        text.push_back(Digits[device() & 15u]);
-    return text;
-}
 }  // namespace
 
 std::optional<uint64_t> DeviceInfo::FreeSpace(const std::filesystem::path& path)
@@ -169,20 +158,6 @@ void DeviceInfo::SetDeviceModel(std::string model)
 {
     std::lock_guard lock(mutex);
     state.model = std::move(model);
-}
-
-std::string DeviceInfo::DeviceUniqueIdentifier()
-{
-    std::lock_guard lock(mutex);
-    if (state.uniqueId.empty())
-        state.uniqueId = RandomHex32();
-    return state.uniqueId;
-}
-
-void DeviceInfo::SetDeviceUniqueIdentifier(std::string id)
-{
-    std::lock_guard lock(mutex);
-    state.uniqueId = std::move(id);
 }
 
 std::string DeviceInfo::NetworkCountryIso()

@@ -12,8 +12,9 @@ namespace Device
 {
 // What the client asks of the device itself. The facts Linux has are read from it (free space,
 // operating system, language, time-zone offset, memory, local address); the Android host's own
-// answers (API level, manufacturer, model, identifiers, network country) are settable, with the
-// defaults of a current phone. A static-state reset restores every default.
+// answers (API level, manufacturer, model, network country) are settable, with the defaults of a
+// current phone. A static-state reset restores every default. (The device's unique identifier
+// is DeviceIdentity's, kept in the data folder.)
 class DeviceInfo
 {
 public:
@@ -48,9 +49,6 @@ public:
     static void SetManufacturer(std::string manufacturer);
     static std::string DeviceModel();
     static void SetDeviceModel(std::string model);
-    // A random 32-digit hexadecimal text made once per process unless set.
-    static std::string DeviceUniqueIdentifier();
-    static void SetDeviceUniqueIdentifier(std::string id);
     // The telephony service's network country (ISO, lower case); empty without a SIM.
     static std::string NetworkCountryIso();
     static void SetNetworkCountryIso(std::string iso);

@@ -1,10 +1,8 @@
 #include "platform/device/PushMessagingService.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "platform/core/StaticState.h"
-#include "platform/device/HostMessages.h"
 
 namespace Device
 {
@@ -12,8 +10,6 @@ namespace
 {
 struct State
 {
-    int32_t status = 0;
-    bool checkThrows = false;
     bool collection = false;
     std::string token;
     CallRecorder calls;
@@ -31,20 +27,6 @@ STATIC_STATE_RESET(PushMessagingService,
                        messageReceived.Clear();
                    });
 }  // namespace
-
-void PushMessagingService::CheckAndFixDependenciesAsync(DependencyCallback callback)
-{
-    state.calls.Record("CheckAndFixDependenciesAsync");
-    if (state.checkThrows)
-        throw std::runtime_error("dependency check could not start");
-    const int32_t status = state.status;
-    HostMessages::Post(
-        [callback = std::move(callback), status]
-        {
-            if (callback)
-                callback(status);
-        });
-}
 
 void PushMessagingService::SetAnalyticsCollectionEnabled(bool enabled)
 {
@@ -86,16 +68,6 @@ Event<std::map<std::string, std::string>>& PushMessagingService::MessageReceived
 void PushMessagingService::CFMS_SetParameter(const std::string& key, const std::string& value)
 {
     state.calls.Record("CFMS_SetParameter", {key, value});
-}
-
-void PushMessagingService::SetDependencyStatus(int32_t status)
-{
-    state.status = status;
-}
-
-void PushMessagingService::SetCheckThrows(bool throws)
-{
-    state.checkThrows = throws;
 }
 
 CallRecorder& PushMessagingService::Calls()

@@ -9,16 +9,12 @@
 
 namespace Device
 {
-// The push-messaging and app-analytics library, headless: its dependency check, the device's
-// registration token, received pushes and the host activity's parameter call. Nothing reaches a
-// push server. The dependency check completes on the main thread at the start of the next frame
-// with the settable status (0: available); SetCheckThrows makes starting it throw.
+// The push-messaging side of the push and analytics library, headless: the device's registration
+// token, received pushes, the host activity's parameter call and the analytics collection switch.
+// Nothing reaches a push server. (The library's dependency check is AnalyticsService's.)
 class PushMessagingService
 {
 public:
-    using DependencyCallback = std::function<void(int32_t status)>;
-
-    static void CheckAndFixDependenciesAsync(DependencyCallback callback);
     static void SetAnalyticsCollectionEnabled(bool enabled);
     static bool AnalyticsCollectionEnabled();
 
@@ -35,9 +31,6 @@ public:
 
     // "CFMS_SetParameter" on the current activity.
     static void CFMS_SetParameter(const std::string& key, const std::string& value);
-
-    static void SetDependencyStatus(int32_t status);
-    static void SetCheckThrows(bool throws);
 
     static CallRecorder& Calls();
 };

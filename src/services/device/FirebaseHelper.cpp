@@ -2,14 +2,18 @@
 
 #include <atomic>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
+#include "app/CoreBase.h"
 #include "platform/core/StaticState.h"
+#include "platform/device/AnalyticsService.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/GoogleServicesHelper.h"
 #include "platform/device/PushMessagingService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "ui/PersistentRoutines.h"
 
 namespace
 {
@@ -25,6 +29,25 @@ STATIC_STATE_RESET(FirebaseHelper,
                        requesting = false;
                        status = -1;
                    });
+
+void Completed(int32_t result)
+{
+    Device::PushMessagingService::SetAnalyticsCollectionEnabled(true);
+    FirebaseHelper::FinalizeRequestWithStatus(result);
+    if (result == FirebaseHelper::Available)
+        Engine::Log::Message("FirebaseHelper: the push and analytics service is available");
+    else
+        Engine::Log::Error("FirebaseHelper: the push and analytics service is not available, status " +
+                           std::to_string(result));
+}
+
+// The library answers its check later; look once a frame.
+Engine::Routine AwaitCheck()
+{
+    while (!Device::AnalyticsService::IsStatusReceived())
+        co_await Engine::NextFrame();
+    Completed(Device::AnalyticsService::Status());
+}
 }  // namespace
 
 void FirebaseHelper::RequestStatusAsync()
@@ -70,18 +93,15 @@ void FirebaseHelper::CheckFirebaseDependecies()
 {
     try
     {
-        Device::PushMessagingService::CheckAndFixDependenciesAsync(
-            [](int32_t result)
-            {
-                Device::PushMessagingService::SetAnalyticsCollectionEnabled(true);
-                FinalizeRequestWithStatus(result);
-                if (result == Available)
-                    Engine::Log::Message("FirebaseHelper: the push and analytics service is available");
-                else
-                    Engine::Log::Error(
-                        "FirebaseHelper: the push and analytics service is not available, status " +
-                        std::to_string(result));
-            });
+        Device::AnalyticsService::RequestStatusAsync();
+        if (Device::AnalyticsService::IsStatusReceived())
+        {
+            Completed(Device::AnalyticsService::Status());
+            return;
+        }
+        PersistentRoutines* host = CoreBase::PersistentRoutines();
+        if (!host || !host->StartRoutine(AwaitCheck()))
+            throw std::runtime_error("no host for the check");
     }
     catch (const std::exception& error)
     {

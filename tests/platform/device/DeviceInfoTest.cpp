@@ -115,9 +115,6 @@ TEST(DeviceInfoTest, LinuxFactsAreRead)
 TEST(DeviceInfoTest, HostAnswersAreSettableAndReset)
 {
     EXPECT_EQ(DeviceInfo::AndroidApiLevel(), DeviceInfo::DefaultAndroidApiLevel);
-    const std::string id = DeviceInfo::DeviceUniqueIdentifier();
-    EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(DeviceInfo::DeviceUniqueIdentifier(), id);
     DeviceInfo::SetAndroidApiLevel(25);
     DeviceInfo::SetManufacturer("Amazon");
     DeviceInfo::SetInternetReachable(false);

@@ -174,22 +174,16 @@ TEST(BillingClientTest, UnavailableByDefaultAndScriptableToBuy)
     EXPECT_TRUE(listener.log.empty());
 }
 
-TEST(PushMessagingServiceTest, DependencyCheckCompletesNextFrameAndTokenIsRaised)
+TEST(PushMessagingServiceTest, ATokenIsKeptAndRaised)
 {
-    TestSupport::FrameDriver driver;
-    std::vector<int32_t> statuses;
-    PushMessagingService::SetDependencyStatus(2);
-    PushMessagingService::CheckAndFixDependenciesAsync([&](int32_t status) { statuses.push_back(status); });
-    EXPECT_TRUE(statuses.empty());
-    driver.RunFrames(1);
-    EXPECT_THAT(statuses, ElementsAre(2));
     std::vector<std::string> tokens;
     PushMessagingService::TokenReceived().Add([&](const std::string& token) { tokens.push_back(token); });
     PushMessagingService::SetToken("abc");
     EXPECT_THAT(tokens, ElementsAre("abc"));
     EXPECT_EQ(PushMessagingService::Token(), "abc");
-    PushMessagingService::SetCheckThrows(true);
-    EXPECT_THROW(PushMessagingService::CheckAndFixDependenciesAsync({}), std::runtime_error);
+    PushMessagingService::CFMS_SetParameter("name", "Eirik");
+    EXPECT_EQ(PushMessagingService::Calls().LastArgs("CFMS_SetParameter"),
+              (std::vector<std::string>{"name", "Eirik"}));
 }
 
 TEST(CrashReporterTest, CallbacksDecideWhatIsSent)

@@ -11,6 +11,7 @@
 #include "app/Parameters.h"
 #include "net/SecurityServices.h"
 #include "platform/core/StaticState.h"
+#include "platform/device/AnalyticsService.h"
 #include "platform/device/CrashReporter.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/GoogleServicesHelper.h"
@@ -235,8 +236,8 @@ TEST(FirebaseHelperTest, EveryRequestEndsWithAStatus)
         {"Amazon", [] { Device::DeviceInfo::SetManufacturer("Amazon"); }, 3, 0},
         {"services missing", [] { Device::GoogleServicesHelper::SetAvailable(false); }, 5, 1},
         {"helper fails", [] { Device::GoogleServicesHelper::SetCreateFails(true); }, 0, 1},
-        {"check throws", [] { Device::PushMessagingService::SetCheckThrows(true); }, 7, 1},
-        {"outdated", [] { Device::PushMessagingService::SetDependencyStatus(2); }, 2, 1},
+        {"outdated", [] { Device::AnalyticsService::SetStatusAnswer(2); }, 2, 1},
+        {"late answer", [] { Device::AnalyticsService::HoldStatusAnswer(true); }, 0, 1},
         {"off Android", [] { Engine::Application::SetPlatformName("Linux"); }, 0, 0},
     };
     for (const auto& entry : cases)
@@ -247,10 +248,19 @@ TEST(FirebaseHelperTest, EveryRequestEndsWithAStatus)
         FirebaseHelper::RequestStatusAsync();
         FirebaseHelper::RequestStatusAsync();
         driver.RunFrames(3);
+        if (std::string(entry.label) == "late answer")
+        {
+            EXPECT_FALSE(FirebaseHelper::IsStatusReceived());
+        }
+        Device::AnalyticsService::ReleaseStatus();
+        driver.RunFrames(1);
         EXPECT_TRUE(FirebaseHelper::IsStatusReceived()) << entry.label;
         EXPECT_FALSE(FirebaseHelper::IsStatusRequesting()) << entry.label;
         EXPECT_EQ(FirebaseHelper::Status(), entry.status) << entry.label;
         EXPECT_EQ(Device::GoogleServicesHelper::Calls().Count("GoogleServicesHelper"), entry.helpers)
+            << entry.label;
+        // Amazon devices and missing platform services never start the library's check.
+        EXPECT_EQ(Device::AnalyticsService::StatusRequests(), entry.status == 3 || entry.status == 5 ? 0 : 1)
             << entry.label;
     }
 }
