@@ -153,7 +153,7 @@ private:
 constexpr std::size_t DirectReadSize = 4096;
 // How long Dispose waits for the threads (and the connect thread's clean-up) before it leaves
 // a thread that is still busy in the owner's callback to end by itself.
-constexpr std::chrono::milliseconds DisposeWait{80};
+constexpr std::chrono::milliseconds DisposeWait{50};
 // A reader held back by back-pressure looks again this often.
 constexpr std::chrono::milliseconds RoomWait{2};
 
@@ -766,10 +766,11 @@ bool HSConnection::Core::ReadData(IO::TcpSocket& socket, uint64_t session)
     {
         for (;;)
         {
-            if (StopRequested(session))
-                return true;
+            // A server found gone is a lost connection even when closing was asked for.
             if (!CheckConnection(socket))
                 return false;
+            if (StopRequested(session))
+                return true;
             if (!message)
             {
                 // Between frames: the only place where reading waits for room.
@@ -937,9 +938,14 @@ void HSConnection::Core::DispatchThread()
         _msgQueue.pop_front();
         if (item.event.Type == HSEventType::Message)
         {
+            // The owner's back-pressure holds here too: what a payload expands into is bounded
+            // by the owner, and its bytes stay counted here until it is handed over.
+            while (!_isDisposed && !_dispatchStop && item.session >= _eventFloor && _options.MayReceive &&
+                   !_options.MayReceive())
+                _eventChanged.wait_for(lock, RoomWait);
             _queuedMessageBytes -= item.event.Message.size();
             // A disposed connection drops its messages unparsed; its connection events still go.
-            if (_isDisposed)
+            if (_isDisposed || item.session < _eventFloor)
                 continue;
         }
         _delivering = true;

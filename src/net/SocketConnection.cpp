@@ -108,8 +108,15 @@ public:
             return false;
         item = std::move(_queue.front());
         _queue.pop_front();
-        _queuedCost -= item.cost;
         return true;
+    }
+
+    // An item taken by Pop has been handled: what it held no longer counts against the bound.
+    // Until then it does, so that the next payload is not parsed beside one still in hand.
+    void Done(Item& item)
+    {
+        item.data.reset();
+        _queuedCost -= std::exchange(item.cost, 0);
     }
 
     // Throws away the waiting messages of a dropped connection; its connection events stay.
@@ -272,7 +279,7 @@ private:
             return;
 
         // What the payload holds once parsed, shared out over its messages.
-        const std::size_t total = payload.size() + census.Values * ValueCost;
+        const std::size_t total = payload.size() + census.Values * ValueCost + messages.size() * MessageCost;
         const std::size_t each = total / messages.size();
         std::lock_guard lock(_queueMutex);
         for (std::size_t i = 0; i < messages.size(); ++i)
@@ -478,7 +485,13 @@ void SocketConnection::Update()
         Inbox::Item item;
         if (!_inbox->Pop(item))
             break;
-        const std::shared_ptr<SocketEventData>& data = item.data;
+        struct Handled
+        {
+            Inbox& inbox;
+            Inbox::Item& item;
+            ~Handled() { inbox.Done(item); }
+        } handled{*_inbox, item};
+        const std::shared_ptr<SocketEventData> data = item.data;
         switch (data->Type)
         {
             case SocketEventType::BalancerConnected:

@@ -57,12 +57,13 @@ public:
         std::size_t MaxInflatedSize = HSServer::Settings::MaxInflatedSize;
         std::size_t MaxMessagesPerPayload = 100000;
         // Objects, arrays and scalars in one payload; bounds what its parsed form holds.
-        std::size_t MaxValuesPerPayload = 1000000;
+        std::size_t MaxValuesPerPayload = 500000;
         // Estimated memory of the received items waiting for Update.
-        std::size_t MaxQueuedBytes = 64u * 1024u * 1024u;
+        std::size_t MaxQueuedBytes = 32u * 1024u * 1024u;
     };
-    // What one parsed value is counted as holding, for the queue bound.
+    // What one parsed value and one message are counted as holding, for the queue bound.
     static constexpr std::size_t ValueCost = 128;
+    static constexpr std::size_t MessageCost = 256;
 
     // The clock of the connections' time rules (liveness, stalls); the system clock when null.
     explicit SocketConnection(std::shared_ptr<Engine::IClock> connectionClock = nullptr);
