@@ -187,7 +187,7 @@ public:
                 self->ConnectThread();
                 self->ThreadEnded(0);
             });
-        _connectThreadId = _connectThread.get_id();
+        _connectThreadId.store(_connectThread.get_id());
         _sendThread = std::thread(
             [self]
             {
@@ -277,7 +277,7 @@ private:
     {
         return _isDisposed || _disconnecting || _closeRequested >= session || _session != session;
     }
-    bool OnConnectThread() const { return std::this_thread::get_id() == _connectThreadId; }
+    bool OnConnectThread() const { return std::this_thread::get_id() == _connectThreadId.load(); }
     void RequestClose(uint64_t session);
     // Queues Disconnected for the session unless one was queued for it already: a connection
     // that is lost while a Disconnect waits for it reports one, not two.
@@ -343,7 +343,7 @@ private:
     std::thread _connectThread;
     std::thread _sendThread;
     std::thread _dispatchThread;
-    std::thread::id _connectThreadId;
+    std::atomic<std::thread::id> _connectThreadId{};
     std::mutex _endMutex;
     std::condition_variable _ended;
     std::array<bool, 3> _finished{};

@@ -673,10 +673,10 @@ TEST_F(HSConnectionTest, AHeldBackReaderWaitsBetweenFramesWithoutLossOrStall)
     // frame is under way.
     for (int i = 0; i < 4; ++i)
     {
-        LetTheReaderCatchUp();
+        ASSERT_TRUE(clock->WaitForReads(clock->Reads(), 3, Patience));
         clock->Advance(10);
     }
-    LetTheReaderCatchUp();
+    ASSERT_TRUE(clock->WaitForReads(clock->Reads(), 3, Patience));
     EXPECT_EQ(connection->MessagesReceived(), 0);
     EXPECT_EQ(events.Count(HSEventType::Message), 0);
     EXPECT_EQ(events.Count(HSEventType::Disconnected), 0);
@@ -855,7 +855,8 @@ TEST_F(HSConnectionTest, ADisconnectRacingALostConnectionReportsOneDisconnected)
 {
     auto connection = MakeConnected();
     server.Close();
-    LetTheReaderCatchUp();
+    // The reader has seen the end of the stream and waits.
+    ASSERT_TRUE(clock->WaitForReads(clock->Reads(), 2, Patience));
     // The reader's next liveness check finds the server gone, while the owner disconnects: both
     // would report the end of the same connection.
     clock->Advance(6);

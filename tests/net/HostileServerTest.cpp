@@ -59,11 +59,16 @@ bool ResetPeak()
     return static_cast<bool>(clear);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
 TEST(HostileServer, AnySequenceOfFramesKeepsTheClientUnder256MB)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers' own memory hides the client's";
-#else
+    if (Sanitized)
+        GTEST_SKIP() << "the sanitizers' own memory hides the client's";
     // Each shape stays just inside one bound of the defaults: most messages, most values (as
     // numbers and as objects), largest inflated text.
     std::vector<std::string> shapes = {
@@ -119,6 +124,5 @@ TEST(HostileServer, AnySequenceOfFramesKeepsTheClientUnder256MB)
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 256 * 1024);
     Engine::Object::DestroyImmediate(root);
-#endif
 }
 }  // namespace

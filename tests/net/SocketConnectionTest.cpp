@@ -435,7 +435,7 @@ TEST_F(SocketConnectionTest, TheControllerTakesMessagesOnlyOnceEveryPluginHasReg
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < 20; ++round)
     {
         std::unique_ptr<Server::ServerController> controller;
         std::atomic<bool> built{false};
