@@ -786,7 +786,11 @@ bool HSConnection::Core::ReadData(IO::TcpSocket& socket, uint64_t session)
                         ended = true;
                     if (got <= 0)
                     {
-                        socket.WaitForData(IdleWaitMilliseconds);
+                        // At the end of the stream the socket stays readable: wait out the slice.
+                        if (ended)
+                            socket.WaitForData(IdleWaitMilliseconds);
+                        else
+                            socket.WaitReadable(IdleWaitMilliseconds);
                         continue;
                     }
                 }
@@ -823,7 +827,10 @@ bool HSConnection::Core::ReadData(IO::TcpSocket& socket, uint64_t session)
                 {
                     if (got == 0)
                         ended = true;
-                    socket.WaitForData(PartialFrameWaitMilliseconds);
+                    if (ended)
+                        socket.WaitForData(PartialFrameWaitMilliseconds);
+                    else
+                        socket.WaitReadable(PartialFrameWaitMilliseconds);
                     continue;
                 }
             }

@@ -70,7 +70,7 @@ public:
     SocketConnection(std::shared_ptr<Engine::IClock> connectionClock, Options options);
     ~SocketConnection() override;
 
-    // For the connections made from now on.
+    // The payload and queue bounds apply at once, the inflate bound to connections made from now on.
     void SetOptions(Options options);
     const Options& GetOptions() const { return _options; }
 

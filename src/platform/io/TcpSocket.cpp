@@ -389,6 +389,12 @@ void TcpSocket::WaitForData(int32_t milliseconds)
     std::this_thread::sleep_until(until);
 }
 
+void TcpSocket::WaitReadable(int32_t milliseconds)
+{
+    pollfd item{_fd, POLLIN, 0};
+    ::poll(&item, 1, milliseconds);
+}
+
 bool TcpSocket::PollReadable()
 {
     pollfd item{_fd, POLLIN, 0};

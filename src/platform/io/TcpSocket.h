@@ -50,6 +50,9 @@ public:
     // Waits up to the time for data to arrive. A socket that is readable without data (closed,
     // failed) does not end the wait early, so a caller that loops on it does not spin.
     void WaitForData(int32_t milliseconds);
+    // Waits up to the time for the socket to become readable (data, end of stream or an error);
+    // for a caller that knows the stream has not ended.
+    void WaitReadable(int32_t milliseconds);
     // Zero-wait readability poll (data, end of stream or an error).
     bool PollReadable();
     // Looks at one byte without taking it: 1 when there is one (or none yet), 0 when the peer
