@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Bounds.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Quaternion.h"
@@ -244,6 +245,22 @@ TOOLKIT_FLOAT_TUPLE_TRAITS(Engine::Rect, "rect", 4, 4, Engine::Rect(f[0], f[1], 
 // Euler angles in degrees.
 TOOLKIT_FLOAT_TUPLE_TRAITS(Engine::Quaternion, "rotation", 3, 3, Engine::Quaternion::Euler(f[0], f[1], f[2]));
 #undef TOOLKIT_FLOAT_TUPLE_TRAITS
+
+template <>
+struct FieldTraits<Engine::Bounds>
+{
+    static std::string Kind() { return "bounds"; }
+    // [cx, cy, cz, sx, sy, sz]: centre and full size.
+    static bool Parse(const JsonValue& v, Resolved<Engine::Bounds>& out, ParseContext& ctx)
+    {
+        float f[6];
+        if (!Detail::Floats(v, 6, 6, f, ctx))
+            return false;
+        out = Constant(Engine::Bounds({f[0], f[1], f[2]}, {f[3], f[4], f[5]}));
+        return true;
+    }
+    static Engine::Bounds Copy(const Engine::Bounds& v, const RefMap&) { return v; }
+};
 
 // [[time, value], [time, value, inTangent, outTangent], ...]
 template <>
