@@ -63,6 +63,9 @@ BasePlugin::BasePlugin(ServerController& controller) : _controller(&controller) 
 
 BasePlugin::~BasePlugin()
 {
+    // Whatever the plugin registered ends with it, even in a dispatch under way.
+    _controller->RemoveAllServerEventListeners(this);
+    _controller->Event.RemoveAll(this);
     // The wait cannot end without its handlers: it goes with them, silently.
     WaitState& state = State();
     if (state.waitOwner == this)

@@ -26,7 +26,8 @@ namespace Server
 // no handlers; otherwise the arguments are built from the message and the event is raised once.
 // A builder takes the message as `const SocketEventData&` or as the shared message itself, and
 // gives the event's argument, or a std::tuple of them for an event of several arguments.
-// Failures are caught and logged per listener by the controller.
+// Failures are caught and logged per listener by the controller. Every listener is tagged with the
+// owner, so the owner's RemoveAllServerEventListeners(this) ends them all.
 template <class Owner>
 class MessageTable
 {
@@ -54,7 +55,7 @@ public:
     // Raises an event without arguments.
     MessageTable& Raise(std::string_view name, ::Event<>& event)
     {
-        _controller.AddServerEventListener(name,
+        _controller.AddServerEventListener(name, _owner,
                                            [&event](const Message&)
                                            {
                                                if (!event.Empty())
@@ -68,7 +69,7 @@ public:
     requires(sizeof...(A) > 0) MessageTable& Raise(std::string_view name, ::Event<A...>& event, Build build)
     {
         _controller.AddServerEventListener(
-            name,
+            name, _owner,
             [&event, build](const Message& data)
             {
                 if (event.Empty())
@@ -85,7 +86,7 @@ public:
     template <class T, class Build>
     MessageTable& Raise(std::string_view name, ::Event<UpdateTypes, T>& event, UpdateTypes type, Build build)
     {
-        _controller.AddServerEventListener(name,
+        _controller.AddServerEventListener(name, _owner,
                                            [&event, type, build](const Message& data)
                                            {
                                                if (!event.Empty())

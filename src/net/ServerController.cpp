@@ -1,5 +1,6 @@
 #include "net/ServerController.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <shared_mutex>
@@ -180,24 +181,72 @@ void ServerController::CreatePlugins()
 ServerController::ListenerId ServerController::AddServerEventListener(std::string_view name,
                                                                       ServerEventHandler handler)
 {
+    return AddFunction(name, nullptr, std::move(handler));
+}
+
+ServerController::ListenerId ServerController::AddFunction(std::string_view name, const void* owner,
+                                                           ServerEventHandler handler)
+{
     if (!handler)
         return 0;
-    Listener listener;
-    listener.id = ++_nextListenerId;
-    listener.call = std::move(handler);
-    const ListenerId id = listener.id;
+    auto listener = std::make_shared<Listener>();
+    listener->owner = owner;
+    listener->id = ++_nextListenerId;
+    listener->call = std::move(handler);
+    const ListenerId id = listener->id;
     Append(name, std::move(listener));
     return id;
+}
+
+EventSubscription ServerController::SubscribeServerEvent(std::string_view name, ServerEventHandler handler)
+{
+    const ListenerId id = AddFunction(name, nullptr, std::move(handler));
+    if (id == 0)
+        return {};
+    return EventSubscription(std::weak_ptr<void>(_anchor), this, id, &ServerController::CancelSubscription);
+}
+
+void ServerController::CancelSubscription(void* controller, uint64_t id)
+{
+    auto& self = *static_cast<ServerController*>(controller);
+    for (auto& [name, list] : self._serverEventHandlerList)
+    {
+        if (list && self.RemoveFirst(
+                        name, [id](const Listener& listener) { return listener.id == id; }, true))
+            return;
+    }
 }
 
 bool ServerController::RemoveServerEventListener(std::string_view name, ListenerId id)
 {
     if (id == 0)
         return false;
-    return RemoveFirst(name, [id](const Listener& listener) { return listener.id == id; });
+    return RemoveFirst(
+        name, [id](const Listener& listener) { return listener.id == id; }, false);
 }
 
-void ServerController::Append(std::string_view name, Listener listener)
+void ServerController::RemoveAllOf(const void* identity)
+{
+    if (identity == nullptr)
+        return;
+    for (auto& [name, list] : _serverEventHandlerList)
+    {
+        if (!list || std::none_of(list->begin(), list->end(),
+                                  [&](const std::shared_ptr<Listener>& listener)
+                                  { return listener->owner == identity; }))
+            continue;
+        for (const auto& listener : *list)
+        {
+            if (listener->owner == identity)
+                listener->live = false;
+        }
+        ListenerList* writable = Writable(name, false);
+        std::erase_if(*writable,
+                      [&](const std::shared_ptr<Listener>& listener) { return listener->owner == identity; });
+    }
+}
+
+void ServerController::Append(std::string_view name, std::shared_ptr<Listener> listener)
 {
     Writable(name, true)->push_back(std::move(listener));
 }
@@ -255,13 +304,17 @@ void ServerController::ProcessMessageHandler(const std::shared_ptr<SocketEventDa
     auto found = _serverEventHandlerList.find(name);
     if (found == _serverEventHandlerList.end() || !found->second)
         return;
-    // The list as it is now: listeners added or removed by the calls count from the next message.
+    // The list as it is now: listeners added or removed by the calls count from the next message,
+    // but an owner that ends is skipped at once. Nothing below touches the controller, which a
+    // listener may destroy.
     const std::shared_ptr<ListenerList> listeners = found->second;
-    for (const Listener& listener : *listeners)
+    for (const std::shared_ptr<Listener>& listener : *listeners)
     {
+        if (!listener->live)
+            continue;
         try
         {
-            listener.call(data);
+            listener->call(data);
         }
         catch (...)
         {

@@ -20,6 +20,7 @@
 #include "net/JSONNode.h"
 #include "net/SocketEventData.h"
 #include "platform/core/Event.h"
+#include "platform/core/EventSubscription.h"
 #include "platform/engine/Ref.h"
 
 namespace HSServer
@@ -224,6 +225,11 @@ class SocketConnection;
 // Listeners are added and removed on the main thread, apart from the plugins' own registrations
 // while the controller is being created. Record registrations may race with the network threads
 // and are locked.
+//
+// A dispatch calls the name's listener list as it was when the message came: a listener removed
+// meanwhile still gets that message, unless its owner has ended. An owner that called
+// RemoveAllServerEventListeners(this) (its Clean or destructor does), or a listener whose
+// subscription token has gone, is never called again, not even by the dispatch under way.
 class ServerController
 {
 public:
@@ -266,10 +272,10 @@ public:
     void AddServerEventListener(std::string_view name, T* owner,
                                 void (T::*method)(const std::shared_ptr<SocketEventData>&))
     {
-        Listener listener;
-        listener.owner = Identity(owner);
-        listener.key = MethodKey::Of(method);
-        listener.call = [owner, method](const std::shared_ptr<SocketEventData>& data)
+        auto listener = std::make_shared<Listener>();
+        listener->owner = Identity(owner);
+        listener->key = MethodKey::Of(method);
+        listener->call = [owner, method](const std::shared_ptr<SocketEventData>& data)
         {
             (owner->*method)(data);
         };
@@ -285,6 +291,23 @@ public:
     }
     // A function listener; remove it with the returned id.
     ListenerId AddServerEventListener(std::string_view name, ServerEventHandler handler);
+    // A function listener tagged with an owner, so RemoveAllServerEventListeners(owner) drops it.
+    template <class T>
+    ListenerId AddServerEventListener(std::string_view name, const T* owner, ServerEventHandler handler)
+    {
+        return AddFunction(name, Identity(owner), std::move(handler));
+    }
+    // A function listener that lives as long as the returned token (which is safe to outlive the
+    // controller). An empty handler gives an empty token.
+    [[nodiscard]] EventSubscription SubscribeServerEvent(std::string_view name, ServerEventHandler handler);
+
+    // Drops every listener of the owner under every name, for good: none of them is called again,
+    // not even by a dispatch under way.
+    template <class T>
+    void RemoveAllServerEventListeners(const T* owner)
+    {
+        RemoveAllOf(Identity(owner));
+    }
 
     // Removes the first listener binding the same method to the same object. False when none.
     template <class T>
@@ -293,8 +316,11 @@ public:
     {
         const void* identity = Identity(owner);
         const MethodKey key = MethodKey::Of(method);
-        return RemoveFirst(name, [&](const Listener& listener)
-                           { return listener.id == 0 && listener.owner == identity && listener.key == key; });
+        return RemoveFirst(
+            name,
+            [&](const Listener& listener)
+            { return listener.id == 0 && listener.owner == identity && listener.key == key; },
+            false);
     }
     bool RemoveServerEventListener(std::string_view name, ListenerId id);
 
@@ -377,8 +403,11 @@ private:
         // Non-zero for a function listener.
         ListenerId id = 0;
         ServerEventHandler call;
+        // Cleared when its owner ends; a dispatch under way skips it from then on.
+        bool live = true;
     };
-    using ListenerList = std::vector<Listener>;
+    // Shared between a list and the copies that dispatches hold, so ending a listener reaches them.
+    using ListenerList = std::vector<std::shared_ptr<Listener>>;
 
     struct NameHash
     {
@@ -413,9 +442,13 @@ private:
             return std::make_shared<T>(args...);
     }
 
-    void Append(std::string_view name, Listener listener);
+    void Append(std::string_view name, std::shared_ptr<Listener> listener);
+    ListenerId AddFunction(std::string_view name, const void* owner, ServerEventHandler handler);
+    // forGood: the listener is also skipped by a dispatch under way.
     template <class Match>
-    bool RemoveFirst(std::string_view name, Match match);
+    bool RemoveFirst(std::string_view name, Match match, bool forGood);
+    void RemoveAllOf(const void* identity);
+    static void CancelSubscription(void* controller, uint64_t id);
     // The name's list, copied first when a dispatch holds it.
     ListenerList* Writable(std::string_view name, bool create);
     void StoreEventData(std::string_view name, EventData entry);
@@ -427,6 +460,8 @@ private:
 
     NameMap<std::shared_ptr<ListenerList>> _serverEventHandlerList;
     ListenerId _nextListenerId = 0;
+    // Held weakly by subscription tokens, which may outlive the controller.
+    std::shared_ptr<int> _anchor = std::make_shared<int>(0);
 
     NameMap<EventData> _serverEventData;
     mutable std::shared_mutex _serverEventDataMutex;
@@ -440,7 +475,7 @@ private:
 };
 
 template <class Match>
-bool ServerController::RemoveFirst(std::string_view name, Match match)
+bool ServerController::RemoveFirst(std::string_view name, Match match, bool forGood)
 {
     auto found = _serverEventHandlerList.find(name);
     if (found == _serverEventHandlerList.end() || !found->second)
@@ -448,8 +483,10 @@ bool ServerController::RemoveFirst(std::string_view name, Match match)
     const ListenerList& current = *found->second;
     for (size_t i = 0; i < current.size(); ++i)
     {
-        if (match(current[i]))
+        if (match(*current[i]))
         {
+            if (forGood)
+                current[i]->live = false;
             ListenerList* list = Writable(name, false);
             list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
             return true;

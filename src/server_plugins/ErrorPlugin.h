@@ -20,6 +20,8 @@ public:
     static constexpr const char* BannedKey = "usr.ban";
 
     explicit ErrorPlugin(ServerController& controller);
+    // Ends its listeners, so that a dispatch under way does not call into it.
+    ~ErrorPlugin();
     ErrorPlugin(const ErrorPlugin&) = delete;
     ErrorPlugin& operator=(const ErrorPlugin&) = delete;
 
@@ -27,5 +29,8 @@ public:
     EventOf<ParameterHandler<int32_t>> Error;
     // The reason ("r", Undefined when absent).
     EventOf<ParameterHandler<BanReason>> Banned;
+
+private:
+    ServerController& _controller;
 };
 }  // namespace Server

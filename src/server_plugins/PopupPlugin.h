@@ -17,10 +17,15 @@ public:
     static constexpr const char* POPUP_ADD = "pop.add";
 
     explicit PopupPlugin(ServerController& controller);
+    // Ends its listeners, so that a dispatch under way does not call into it.
+    ~PopupPlugin();
     PopupPlugin(const PopupPlugin&) = delete;
     PopupPlugin& operator=(const PopupPlugin&) = delete;
 
     // The received message itself.
     EventOf<ParameterHandler<std::shared_ptr<SocketEventData>>> NotifyReceived;
+
+private:
+    ServerController& _controller;
 };
 }  // namespace Server

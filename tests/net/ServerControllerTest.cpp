@@ -10,6 +10,7 @@
 #include "net/JSON.h"
 #include "net/ServerController.h"
 #include "net/SocketEventData.h"
+#include "platform/core/EventSubscription.h"
 #include "server_plugins/ErrorPlugin.h"
 #include "server_plugins/PopupPlugin.h"
 #include "support/LogCapture.h"
@@ -163,6 +164,68 @@ TEST_F(ServerControllerTest, ChangesDuringADispatchApplyFromTheNextMessage)
     calls.clear();
     controller.ProcessMessageHandler(Parse(R"({"e":"x.upd"})"));
     EXPECT_EQ(calls, (std::vector<std::string>{"after", "late"}));
+}
+
+// A listener owner that ends its listeners when it dies, as owners do.
+class Window
+{
+public:
+    Window(ServerController& controller, std::vector<std::string>& calls, std::string name)
+        : _controller(controller), _calls(calls), _name(std::move(name))
+    {
+        controller.AddServerEventListener("x.upd", this, &Window::Handler);
+        controller.AddServerEventListener("x.upd", this,
+                                          [this](const Message&) { _calls.push_back(_name + ".fn"); });
+    }
+    ~Window() { _controller.RemoveAllServerEventListeners(this); }
+    void Handler(const Message&) { _calls.push_back(_name); }
+
+private:
+    ServerController& _controller;
+    std::vector<std::string>& _calls;
+    std::string _name;
+};
+
+TEST_F(ServerControllerTest, AnOwnerThatEndsIsNotCalledByTheDispatchUnderWay)
+{
+    std::unique_ptr<Window> panel;
+    controller.AddServerEventListener("x.upd",
+                                      [&](const Message&)
+                                      {
+                                          calls.push_back("closer");
+                                          panel.reset();
+                                      });
+    panel = std::make_unique<Window>(controller, calls, "panel");
+    Window other(controller, calls, "other");
+
+    controller.ProcessMessageHandler(Parse(R"({"e":"x.upd"})"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"closer", "other", "other.fn"}));
+}
+
+TEST_F(ServerControllerTest, ASubscribedListenerLastsAsLongAsItsToken)
+{
+    EventSubscription second;
+    EventSubscription first = controller.SubscribeServerEvent("x.upd",
+                                                              [&](const Message&)
+                                                              {
+                                                                  calls.push_back("first");
+                                                                  second.Reset();
+                                                              });
+    second = controller.SubscribeServerEvent("x.upd", [&](const Message&) { calls.push_back("second"); });
+    controller.ProcessMessageHandler(Parse(R"({"e":"x.upd"})"));
+    first.Reset();
+    controller.ProcessMessageHandler(Parse(R"({"e":"x.upd"})"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+
+    // A token may outlive its controller.
+    EventSubscription late;
+    {
+        ServerController shortLived(nullptr);
+        late = shortLived.SubscribeServerEvent("x.upd", [](const Message&) {});
+        EXPECT_TRUE(late);
+    }
+    EXPECT_FALSE(late);
+    late.Reset();
 }
 
 TEST_F(ServerControllerTest, RemovingTakesTheFirstEqualListener)

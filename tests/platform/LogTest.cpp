@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,30 @@ TEST(Log, CallbackThatLogsDoesNotRecurse)
     Log::RemoveCallback(handle);
     Log::Message("after removal");
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Log, ACallbackThatThrowsDoesNotSilenceTheLog)
+{
+    TestSupport::LogCapture capture;
+    int failures = 0;
+    auto handle = Log::AddCallback(
+        [&](const std::string& message, const std::string&, LogType)
+        {
+            if (message == "first")
+            {
+                ++failures;
+                throw std::runtime_error("callback broke");
+            }
+        });
+    EXPECT_NO_THROW(Log::Error("first"));
+    Log::Error("second");
+    Log::RemoveCallback(handle);
+    Log::Error("third");
+    EXPECT_EQ(failures, 1);
+    std::vector<std::string> seen;
+    for (const auto& entry : capture.Entries())
+        seen.push_back(entry.message);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST(Log, ManyThreadsLogWhileCallbacksChange)

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "platform/core/EventSubscription.h"
 #include "platform/core/Handlers.h"
 #include "platform/core/UpdateTypes.h"
 
@@ -72,19 +74,24 @@ private:
 };
 
 // A multicast event. Invoke calls a snapshot of the handler list: a handler removed while the event
-// runs still runs this time, one added while it runs does not. The same handler may be added more than
-// once; Remove drops the last occurrence. The event never keeps a subscriber alive: owners are raw
-// pointers and subscribers remove themselves (RemoveAll(this) in Clean or the destructor). Because a
-// removed handler still runs in the invoke under way, a handler must not destroy another subscriber of
-// the same event outright; end its life after the invoke (Clean now, destroy at the end of the frame).
-// Use from one thread only.
+// runs still runs this time, one added while it runs does not. The exception is an owner that ends:
+// once RemoveAll(owner) has run (an owner does it in Clean or its destructor), or a handler's
+// EventSubscription has gone, that handler is never called again, not even by an Invoke already
+// under way, so a handler may destroy another subscriber of the same event. The same handler may be
+// added more than once; Remove drops the last occurrence. The event never keeps a subscriber alive:
+// owners are raw pointers, and subscribers remove themselves.
+//
+// Adding and removing are safe from any thread (a worker thread may subscribe while the main thread
+// raises the event); each Invoke calls its handlers on the invoking thread. The "never called again"
+// rule holds for the thread that invokes: a handler already running on another thread is not waited
+// for.
 template <typename... Args>
 class Event
 {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() = default;
+    Event() : _core(std::make_shared<Core>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
     Event(Event&&) noexcept = default;
@@ -93,15 +100,7 @@ public:
     // `+= owner.Method`. Identity is the owner and the method.
     template <typename T, typename Method>
     requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, T*, const Args&...>
-    void Add(T* owner, Method method)
-    {
-        Entry entry;
-        entry.owner = Identity(owner);
-        entry.target = const_cast<void*>(static_cast<const void*>(owner));
-        entry.key = MethodKey::Of(method);
-        entry.thunk = &CallMethod<T, Method>;
-        Writable().push_back(std::move(entry));
-    }
+    void Add(T* owner, Method method) { Append(MakeMethod(owner, method)); }
 
     // `-= owner.Method`: drops the last added occurrence. False when there was none.
     template <typename T, typename Method>
@@ -110,7 +109,8 @@ public:
     {
         const void* identity = Identity(owner);
         MethodKey key = MethodKey::Of(method);
-        return RemoveLast([&](const Entry& entry) { return entry.owner == identity && entry.key == key; });
+        return RemoveLast([&](const Entry& entry)
+                          { return entry.id == 0 && entry.owner == identity && entry.key == key; });
     }
 
     // A function handler without an owner; remove it with the returned handle. An empty function
@@ -134,29 +134,76 @@ public:
         return RemoveLast([&](const Entry& entry) { return entry.id == handle.Id(); });
     }
 
-    // Drops every handler of the owner: its methods and the functions tagged with it.
+    // A function handler that lives as long as the returned token. An empty function gives an
+    // empty token.
+    template <typename F>
+    requires std::is_invocable_v < std::decay_t<F>
+    &, const Args&... > [[nodiscard]] EventSubscription Subscribe(F&& fn)
+    {
+        return Token(AddFunction(nullptr, std::forward<F>(fn)));
+    }
+
+    // A method handler that lives as long as the returned token.
+    template <typename T, typename Method>
+    requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, T*, const Args&...>
+    [[nodiscard]] EventSubscription Subscribe(T* owner, Method method)
+    {
+        std::shared_ptr<Entry> entry = MakeMethod(owner, method);
+        entry->id = EventHandle::Next();
+        const EventHandle handle(entry->id);
+        Append(std::move(entry));
+        return Token(handle);
+    }
+
+    // Drops every handler of the owner, its methods and the functions tagged with it, for good:
+    // none of them runs again, not even in an Invoke under way.
     template <typename T>
     void RemoveAll(const T* owner)
     {
         const void* identity = Identity(owner);
-        if (!_list || std::none_of(_list->begin(), _list->end(),
-                                   [&](const Entry& entry) { return entry.owner == identity; }))
+        Core& core = GetCore();
+        std::lock_guard lock(core.mutex);
+        if (!core.list || std::none_of(core.list->begin(), core.list->end(),
+                                       [&](const EntryPtr& entry) { return entry->owner == identity; }))
             return;
-        std::erase_if(Writable(), [&](const Entry& entry) { return entry.owner == identity; });
+        List& list = Writable(core);
+        for (const EntryPtr& entry : list)
+        {
+            if (entry->owner == identity)
+                entry->live.store(false, std::memory_order_release);
+        }
+        std::erase_if(list, [&](const EntryPtr& entry) { return entry->owner == identity; });
+        core.count.store(list.size(), std::memory_order_release);
     }
 
-    void Clear() { _list.reset(); }
-    std::size_t Count() const { return _list ? _list->size() : 0; }
+    void Clear()
+    {
+        if (!_core)
+            return;
+        std::lock_guard lock(_core->mutex);
+        _core->list.reset();
+        _core->count.store(0, std::memory_order_release);
+    }
+    std::size_t Count() const { return _core ? _core->count.load(std::memory_order_acquire) : 0; }
     bool Empty() const { return Count() == 0; }
 
     // Safe against handlers that change this event or destroy the object that holds it.
     void Invoke(const Args&... args) const
     {
-        std::shared_ptr<List> snapshot = _list;
+        if (Empty())
+            return;
+        std::shared_ptr<const List> snapshot;
+        {
+            std::lock_guard lock(_core->mutex);
+            snapshot = _core->list;
+        }
         if (!snapshot)
             return;
-        for (const Entry& entry : *snapshot)
-            entry.thunk(entry, args...);
+        for (const EntryPtr& entry : *snapshot)
+        {
+            if (entry->live.load(std::memory_order_acquire))
+                entry->thunk(*entry, args...);
+        }
     }
 
 private:
@@ -164,13 +211,24 @@ private:
     {
         const void* owner = nullptr;  // identity for Remove/RemoveAll
         void* target = nullptr;       // the object a method is called on
-        uint64_t id = 0;              // handle of a function handler
+        uint64_t id = 0;              // handle of a function handler or of a subscription
         MethodKey key;
         void (*thunk)(const Entry&, const Args&...) = nullptr;
         std::function<void(const Args&...)> fn;
+        // Cleared when the owner ends; a snapshot skips the entry from then on.
+        std::atomic<bool> live{true};
     };
 
-    using List = std::vector<Entry>;
+    using EntryPtr = std::shared_ptr<Entry>;
+    using List = std::vector<EntryPtr>;
+
+    // What the handlers share with the tokens; the tokens hold it weakly.
+    struct Core
+    {
+        std::mutex mutex;
+        std::shared_ptr<List> list;
+        std::atomic<std::size_t> count{0};
+    };
 
     // The address of the whole object, so a base-class `this` and a derived one name the same owner.
     template <typename T>
@@ -190,6 +248,17 @@ private:
 
     static void CallFunction(const Entry& entry, const Args&... args) { entry.fn(args...); }
 
+    template <typename T, typename Method>
+    static EntryPtr MakeMethod(T* owner, Method method)
+    {
+        auto entry = std::make_shared<Entry>();
+        entry->owner = Identity(owner);
+        entry->target = const_cast<void*>(static_cast<const void*>(owner));
+        entry->key = MethodKey::Of(method);
+        entry->thunk = &CallMethod<T, Method>;
+        return entry;
+    }
+
     template <typename F>
     EventHandle AddFunction(const void* owner, F&& fn)
     {
@@ -199,38 +268,84 @@ private:
             if (!fn)
                 return {};
         }
-        Entry entry;
-        entry.owner = owner;
-        entry.id = EventHandle::Next();
-        entry.thunk = &CallFunction;
-        entry.fn = std::forward<F>(fn);
-        EventHandle handle(entry.id);
-        Writable().push_back(std::move(entry));
+        auto entry = std::make_shared<Entry>();
+        entry->owner = owner;
+        entry->id = EventHandle::Next();
+        entry->thunk = &CallFunction;
+        entry->fn = std::forward<F>(fn);
+        EventHandle handle(entry->id);
+        Append(std::move(entry));
         return handle;
+    }
+
+    void Append(EntryPtr entry)
+    {
+        Core& core = GetCore();
+        std::lock_guard lock(core.mutex);
+        List& list = Writable(core);
+        list.push_back(std::move(entry));
+        core.count.store(list.size(), std::memory_order_release);
     }
 
     template <typename Match>
     bool RemoveLast(Match match)
     {
-        if (!_list)
+        if (!_core)
             return false;
-        auto found = std::find_if(_list->rbegin(), _list->rend(), match);
-        if (found == _list->rend())
+        std::lock_guard lock(_core->mutex);
+        return RemoveLastLocked(*_core, match, false);
+    }
+
+    template <typename Match>
+    static bool RemoveLastLocked(Core& core, Match match, bool forGood)
+    {
+        if (!core.list)
             return false;
-        auto index = static_cast<std::ptrdiff_t>(std::distance(found, _list->rend()) - 1);
-        List& list = Writable();
+        auto found = std::find_if(core.list->rbegin(), core.list->rend(),
+                                  [&](const EntryPtr& entry) { return match(*entry); });
+        if (found == core.list->rend())
+            return false;
+        auto index = static_cast<std::ptrdiff_t>(std::distance(found, core.list->rend()) - 1);
+        if (forGood)
+            (*found)->live.store(false, std::memory_order_release);
+        List& list = Writable(core);
         list.erase(list.begin() + index);
+        core.count.store(list.size(), std::memory_order_release);
         return true;
     }
 
-    // Copy on write: a running Invoke holds the old list, so changes made meanwhile go to a copy.
-    List& Writable()
+    EventSubscription Token(EventHandle handle)
     {
-        if (!_list)
-            _list = std::make_shared<List>();
-        else if (_list.use_count() > 1)
-            _list = std::make_shared<List>(*_list);
-        return *_list;
+        if (!handle)
+            return {};
+        std::shared_ptr<Core> core = _core;
+        return EventSubscription(std::weak_ptr<void>(core), core.get(), handle.Id(),
+                                 [](void* target, uint64_t id)
+                                 {
+                                     Core& owner = *static_cast<Core*>(target);
+                                     std::lock_guard lock(owner.mutex);
+                                     RemoveLastLocked(
+                                         owner, [id](const Entry& entry) { return entry.id == id; }, true);
+                                 });
+    }
+
+    // A moved-from event starts over with a core of its own.
+    Core& GetCore()
+    {
+        if (!_core)
+            _core = std::make_shared<Core>();
+        return *_core;
+    }
+
+    // Copy on write, under the core's lock: a running Invoke holds the old list, so changes made
+    // meanwhile go to a copy.
+    static List& Writable(Core& core)
+    {
+        if (!core.list)
+            core.list = std::make_shared<List>();
+        else if (core.list.use_count() > 1)
+            core.list = std::make_shared<List>(*core.list);
+        return *core.list;
     }
 
     template <typename T>
@@ -242,7 +357,7 @@ private:
     {
     };
 
-    std::shared_ptr<List> _list;
+    std::shared_ptr<Core> _core;
 };
 
 // The event type of a handler alias: EventOf<UpdateHandler<std::shared_ptr<CityData>>> is

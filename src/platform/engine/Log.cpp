@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,13 @@ bool ShowsOnConsole(LogType type, ConsoleLevel level)
     return false;
 }
 
+void ConsoleLine(LogType type, std::string_view text)
+{
+    auto& state = State();
+    std::lock_guard lock(state.consoleMutex);
+    std::fprintf(stderr, "[%s] %.*s\n", Log::TypeName(type), static_cast<int>(text.size()), text.data());
+}
+
 STATIC_STATE_RESET(EngineLog,
                    []
                    {
@@ -67,10 +76,7 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
 {
     auto& state = State();
     if (ShowsOnConsole(type, state.console.load()))
-    {
-        std::lock_guard lock(state.consoleMutex);
-        std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(text.size()), text.data());
-    }
+        ConsoleLine(type, text);
     if (callbackDepth > 0)
         return;
 
@@ -84,10 +90,32 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
 
     const std::string message(text);
     const std::string trace(stackTrace);
-    ++callbackDepth;
+    // Restored however the callbacks end, or every later message of this thread would be kept
+    // from the callbacks.
+    struct Depth
+    {
+        Depth() { ++callbackDepth; }
+        ~Depth() { --callbackDepth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth;
     for (const auto& registration : *callbacks)
-        registration.callback(message, trace, type);
-    --callbackDepth;
+    {
+        // Logging is called from catch blocks, destructors and noexcept code: a callback that
+        // fails must not throw into them, nor keep the other callbacks from the message.
+        try
+        {
+            registration.callback(message, trace, type);
+        }
+        catch (const std::exception& error)
+        {
+            ConsoleLine(LogType::Exception, std::string("log callback failed: ") + error.what());
+        }
+        catch (...)
+        {
+            ConsoleLine(LogType::Exception, "log callback failed");
+        }
+    }
 }
 
 int64_t Log::AddCallback(Callback callback)

@@ -27,7 +27,8 @@ enum class ConsoleLevel : int32_t
 
 // The engine log. Safe to call from any thread; callbacks run on the thread that logs.
 // A message logged from inside a callback goes to the console only, so a callback that
-// logs cannot recurse.
+// logs cannot recurse. A callback that throws is reported on the console; the other callbacks
+// still get the message and Write itself never throws from a callback.
 class Log
 {
 public:

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -34,6 +35,12 @@ struct StoreState
     std::filesystem::path path;  // empty: memory store
     bool dirty = false;
     bool failBeforeRename = false;
+    // The file exists but could not be read (an I/O error, not bad content): it is kept, and
+    // nothing is written over it until a read succeeds. Meanwhile the session's changes are
+    // noted, so that they can be laid over the file's values once it reads.
+    bool unread = false;
+    std::set<std::string> touched;
+    bool clearedAll = false;
 };
 
 StoreState& State()
@@ -614,14 +621,100 @@ bool WriteAtomically(const std::filesystem::path& path, const std::string& conte
     return true;
 }
 
+void ForgetUnread(StoreState& state)
+{
+    state.unread = false;
+    state.touched.clear();
+    state.clearedAll = false;
+}
+
+// The session's values laid over the file's: keys set or deleted since the failed read win.
+void MergeOver(StoreState& state, Entries fromFile)
+{
+    if (state.clearedAll)
+        fromFile.clear();
+    for (const auto& key : state.touched)
+    {
+        const auto mine = state.entries.find(key);
+        if (mine == state.entries.end())
+            fromFile.erase(key);
+        else
+            fromFile.insert_or_assign(key, mine->second);
+    }
+    state.entries = std::move(fromFile);
+    ForgetUnread(state);
+}
+
+bool LoadLocked(StoreState& state, DeferredLog& log);
+
 bool SaveLocked(StoreState& state, DeferredLog& log)
 {
     if (state.path.empty() || !state.dirty)
         return true;
+    if (state.unread)
+    {
+        // Try the read again first; while it keeps failing the file is left as it is.
+        if (!LoadLocked(state, log))
+            return false;
+    }
     if (!WriteAtomically(state.path, Serialize(state.entries), state.failBeforeRename, log))
         return false;
     state.dirty = false;
     return true;
+}
+
+// Reads the backing file into the store (under the session's changes while an earlier read
+// had failed). A file whose content does not parse is moved aside and the store keeps what it
+// has; a file that cannot be read at all is kept untouched and marked unread. False unless the
+// file was missing or read and parsed.
+bool LoadLocked(StoreState& state, DeferredLog& log)
+{
+    const auto& path = state.path;
+    std::string content;
+    std::string error;
+    const auto result = ReadWholeFile(path, content, error);
+    if (result == ReadResult::Missing)
+    {
+        MergeOver(state, {});
+        return true;
+    }
+    if (result == ReadResult::Failed)
+    {
+        // Permissions, a failing disk: the settings are still in the file. Leave it, and don't
+        // write over it until it reads.
+        if (!state.unread)
+            log.Error("PreferenceStore: cannot read " + Quoted(path) + ": " + error +
+                      "; using defaults and leaving the file as it is");
+        else
+            log.Warning("PreferenceStore: still cannot read " + Quoted(path) + ": " + error +
+                        "; not writing over it");
+        state.unread = true;
+        return false;
+    }
+
+    Entries entries;
+    Reader reader(content);
+    if (reader.Parse(entries))
+    {
+        MergeOver(state, std::move(entries));
+        return true;
+    }
+    error = reader.Error();
+
+    // Keep the unparsable file for inspection instead of overwriting it with the next save.
+    const auto aside = WithSuffix(path, ".corrupt");
+    if (::rename(path.c_str(), aside.c_str()) == 0)
+    {
+        log.Error("PreferenceStore: cannot read " + Quoted(path) + ": " + error + "; moved it to " +
+                  Quoted(aside) + " and started empty");
+    }
+    else
+    {
+        log.Error("PreferenceStore: cannot read " + Quoted(path) + ": " + error +
+                  "; started empty, and moving it to " + Quoted(aside) + " failed: " + ErrnoText(errno));
+    }
+    MergeOver(state, {});
+    return false;
 }
 
 void Reset()
@@ -632,6 +725,9 @@ void Reset()
     state.path.clear();
     state.dirty = false;
     state.failBeforeRename = false;
+    state.unread = false;
+    state.touched.clear();
+    state.clearedAll = false;
 }
 
 template <typename T>
@@ -653,6 +749,8 @@ void Set(const std::string& key, Value value)
     std::lock_guard lock(state.mutex);
     state.entries.insert_or_assign(key, std::move(value));
     state.dirty = true;
+    if (state.unread)
+        state.touched.insert(key);
 }
 }  // namespace
 
@@ -701,15 +799,25 @@ void PreferenceStore::DeleteKey(const std::string& key)
     std::lock_guard lock(state.mutex);
     if (state.entries.erase(key) != 0)
         state.dirty = true;
+    if (state.unread)
+    {
+        state.touched.insert(key);
+        state.dirty = true;
+    }
 }
 
 void PreferenceStore::DeleteAll()
 {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (!state.entries.empty())
+    if (!state.entries.empty() || state.unread)
         state.dirty = true;
     state.entries.clear();
+    if (state.unread)
+    {
+        state.touched.clear();
+        state.clearedAll = true;
+    }
 }
 
 bool PreferenceStore::Save()
@@ -729,6 +837,7 @@ bool PreferenceStore::OpenFile(const std::filesystem::path& path)
     state.entries.clear();
     state.path = path;
     state.dirty = false;
+    ForgetUnread(state);
 
     // Left by a write that never reached its rename; the file itself is still whole.
     const auto temp = WithSuffix(path, ".tmp");
@@ -736,36 +845,7 @@ bool PreferenceStore::OpenFile(const std::filesystem::path& path)
     if (std::filesystem::remove(temp, ignored))
         log.Warning("PreferenceStore: removed unfinished write " + Quoted(temp));
 
-    std::string content;
-    std::string error;
-    const auto result = ReadWholeFile(path, content, error);
-    if (result == ReadResult::Missing)
-        return true;
-    if (result == ReadResult::Read)
-    {
-        Entries entries;
-        Reader reader(content);
-        if (reader.Parse(entries))
-        {
-            state.entries = std::move(entries);
-            return true;
-        }
-        error = reader.Error();
-    }
-
-    // Keep the unreadable file for inspection instead of overwriting it with the next save.
-    const auto aside = WithSuffix(path, ".corrupt");
-    if (::rename(path.c_str(), aside.c_str()) == 0)
-    {
-        log.Error("PreferenceStore: cannot read " + Quoted(path) + ": " + error + "; moved it to " +
-                  Quoted(aside) + " and started empty");
-    }
-    else
-    {
-        log.Error("PreferenceStore: cannot read " + Quoted(path) + ": " + error +
-                  "; started empty, and moving it to " + Quoted(aside) + " failed: " + ErrnoText(errno));
-    }
-    return false;
+    return LoadLocked(state, log);
 }
 
 void PreferenceStore::Close()
@@ -777,6 +857,7 @@ void PreferenceStore::Close()
     state.entries.clear();
     state.path.clear();
     state.dirty = false;
+    ForgetUnread(state);
 }
 
 std::filesystem::path PreferenceStore::FilePath()

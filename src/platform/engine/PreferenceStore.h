@@ -14,8 +14,11 @@ namespace Engine
 // file; `Save` writes the file atomically: the whole store goes to "<file>.tmp" in the same
 // folder, which is flushed to disk and then renamed over the file, so a crash at any point
 // leaves either the old or the new file. A leftover temporary file from such a crash is
-// removed on open. A file that cannot be read is logged, moved aside to "<file>.corrupt" and
-// the store starts empty.
+// removed on open. A file that reads but does not parse is logged, moved aside to
+// "<file>.corrupt" and the store starts empty. A file that cannot be read at all (permissions,
+// a failing disk) is logged and left where it is: the store starts with defaults and no save
+// writes over the file until a read of it succeeds (each save tries again first); the values
+// set meanwhile are then laid over the file's.
 //
 // File format, UTF-8 JSON, one object with an entry per key (sorted by key):
 //   {
@@ -48,7 +51,7 @@ public:
 
     // Saves the current file store, if any, then loads the store from the file at the full
     // path `path` (a missing file is an empty store). False when the file existed but could
-    // not be read: the store is then empty and still backed by `path`.
+    // not be read or parsed: the store is then empty and still backed by `path`.
     static bool OpenFile(const std::filesystem::path& path);
     // Saves the current file store, if any, and goes back to an empty memory store.
     static void Close();

@@ -46,8 +46,9 @@ protected:
 // parent of a failed child resumes as from a completed child. A predicate that throws while
 // parked throws from its co_await. Stopping is RoutineHost's.
 // Two C++ traps: a coroutine lambda keeps its captures in the closure, not in the coroutine
-// frame, so the closure must outlive the routine (or pass what it needs as parameters); and
-// inside a class with a member named Run, write Engine::Run.
+// frame, so start it with RoutineHost::StartRoutine(lambda), which keeps the closure alive for
+// the routine's run, never StartRoutine(lambda()); and inside a class with a member named Run,
+// write Engine::Run.
 class Routine
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/engine/Routine.h"
 
@@ -37,8 +38,21 @@ public:
 
     // Runs the routine inline up to its first wait. Refused (logged, the routine destroyed, an
     // empty handle returned) when the host cannot run routines now (a Behaviour: not active and
-    // enabled, or marked for destruction).
+    // enabled, or marked for destruction). For a routine of a plain coroutine function, whose
+    // parameters live in its frame.
     RoutineHandle StartRoutine(Routine routine);
+    // Starts the routine the callable makes and keeps the callable alive for the routine's whole
+    // run. This is the form for a coroutine lambda, whose captures live in the closure and not
+    // in the coroutine frame:
+    //     StartRoutine([name]() -> Routine { co_await NextFrame(); Use(name); });
+    // The callable goes with the routine (when it ends or is stopped, or its host goes).
+    template <class F>
+    requires std::is_invocable_r_v < Routine, std::decay_t<F>
+    & > RoutineHandle StartRoutine(F&& make)
+    {
+        // A refused start destroys the holder unrun: the callable is never called.
+        return StartRoutine(Holding(std::decay_t<F>(std::forward<F>(make))));
+    }
     // Nothing when the routine has already ended or been stopped.
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
@@ -50,6 +64,14 @@ protected:
 
 private:
     friend class RoutineScheduler;
+
+    // A coroutine's parameters live in its frame: the callable stays alive as long as the routine
+    // it makes, which runs as this one's child.
+    template <class F>
+    static Routine Holding(F make)
+    {
+        co_await Engine::Run(make());
+    }
 
     Routine::promise_type* Find(uint64_t id) const;
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -45,9 +47,10 @@ TEST(Event, InvokeRunsASnapshotOfTheList)
          [](Event<int>& e, Listener&, EventHandle& first, EventHandle&) { e.Remove(first); },
          {"a1", "b1", "c1"},
          {"b2", "c2"}},
+        // The owner has ended: none of its handlers runs again, not even later in this invoke.
         {"remove all of an owner",
          [](Event<int>& e, Listener& b, EventHandle&, EventHandle&) { e.RemoveAll(&b); },
-         {"a1", "b1", "c1"},
+         {"a1"},
          {"a2"}},
         {"clear",
          [](Event<int>& e, Listener&, EventHandle&, EventHandle&) { e.Clear(); },
@@ -222,6 +225,124 @@ TEST(Event, SurvivesAHandlerThatDestroysIt)
     event->Invoke(1);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(event, nullptr);
+}
+
+// A subscriber that removes itself when it dies, as owners do.
+struct Panel
+{
+    Panel(Event<int>& event, Log& log, std::string name) : event(event), log(log), name(std::move(name))
+    {
+        event.Add(this, &Panel::OnUpdate);
+    }
+    ~Panel() { event.RemoveAll(this); }
+    void OnUpdate(int value) { log.push_back(name + std::to_string(value)); }
+
+    Event<int>& event;
+    Log& log;
+    std::string name;
+};
+
+TEST(Event, AHandlerMayDestroyAnotherSubscriber)
+{
+    // A window closing its child panel on an update: the panel comes later in the same invoke.
+    Log log;
+    Event<int> event;
+    std::unique_ptr<Panel> child;
+    event.Add(
+        [&](int value)
+        {
+            log.push_back("window" + std::to_string(value));
+            child.reset();
+        });
+    child = std::make_unique<Panel>(event, log, "child");
+    auto sibling = std::make_unique<Panel>(event, log, "sibling");
+    event.Invoke(1);
+    EXPECT_EQ(log, (Log{"window1", "sibling1"}));
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST(Event, ASubscriptionLastsAsLongAsItsToken)
+{
+    Log log;
+    Event<int> event;
+    EventSubscription second;
+    EventSubscription first = event.Subscribe(
+        [&](int value)
+        {
+            log.push_back("first" + std::to_string(value));
+            second.Reset();
+        });
+    second = event.Subscribe([&](int value) { log.push_back("second" + std::to_string(value)); });
+    Listener listener{&log, "member"};
+    {
+        EventSubscription member = event.Subscribe(&listener, &Listener::OnValue);
+        EXPECT_TRUE(member);
+        EXPECT_EQ(event.Count(), 3u);
+        // The first handler ends the second's token: it is skipped at once.
+        event.Invoke(1);
+    }
+    EXPECT_FALSE(second);
+    event.Invoke(2);
+    EXPECT_EQ(log, (Log{"first1", "member1", "first2"}));
+    EXPECT_EQ(event.Count(), 1u);
+
+    // A moved token keeps the handler; an empty function gives an empty token.
+    EventSubscription moved = std::move(first);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(event.Subscribe(std::function<void(int)>{}));
+    moved = EventSubscription{};
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, ATokenOutlivingItsEventDoesNothing)
+{
+    EventSubscription token;
+    {
+        Event<> event;
+        token = event.Subscribe([] {});
+        EXPECT_TRUE(token);
+    }
+    EXPECT_FALSE(token);
+    token.Reset();
+
+    // Moving the event keeps its subscriptions.
+    Event<int> source;
+    int calls = 0;
+    EventSubscription kept = source.Subscribe([&](int) { ++calls; });
+    Event<int> target = std::move(source);
+    target.Invoke(1);
+    kept.Reset();
+    target.Invoke(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Event, WorkerThreadsMaySubscribeWhileTheEventRuns)
+{
+    Event<int> event;
+    std::atomic<int64_t> total{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t)
+    {
+        workers.emplace_back(
+            [&]
+            {
+                while (!stop)
+                {
+                    EventHandle handle = event.Add([&](int value) { total += value; });
+                    EventSubscription token = event.Subscribe([&](int value) { total += value; });
+                    event.Remove(handle);
+                }
+            });
+    }
+    for (int i = 0; i < 2000; ++i)
+        event.Invoke(1);
+    stop = true;
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_TRUE(event.Empty());
+    EXPECT_GE(total.load(), 0);
 }
 
 struct Record

@@ -256,6 +256,43 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndLogged)
     }
 }
 
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAndNotWrittenOver)
+{
+    // A directory where the file should be: it opens but every read fails, as a failing disk
+    // or a permission problem would (permissions alone do not stop a test run as root).
+    fs::create_directory(File());
+    WriteFile(File() / "keep", "settings");
+
+    TestSupport::LogCapture capture;
+    EXPECT_FALSE(PreferenceStore::OpenFile(File()));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "prefs.json"));
+    EXPECT_TRUE(fs::is_directory(File()));
+    EXPECT_FALSE(fs::exists(_dir / "prefs.json.corrupt"));
+    EXPECT_EQ(PreferenceStore::GetInt("a", 7), 7);
+
+    // Defaults in use; the unreadable file is not replaced while it stays unreadable.
+    PreferenceStore::SetInt("b", 2);
+    PreferenceStore::SetInt("c", 3);
+    PreferenceStore::DeleteKey("c");
+    EXPECT_FALSE(PreferenceStore::Save());
+    EXPECT_EQ(ReadFile(File() / "keep"), "settings");
+    EXPECT_FALSE(fs::exists(_dir / "prefs.json.corrupt"));
+
+    // Once it reads, the file's values come back under the ones set meanwhile.
+    fs::remove_all(File());
+    WriteFile(File(),
+              "{\"a\": {\"t\": \"int\", \"v\": 1}, \"b\": {\"t\": \"int\", \"v\": 5}, "
+              "\"c\": {\"t\": \"int\", \"v\": 9}}");
+    EXPECT_TRUE(PreferenceStore::Save());
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("b"), 2);
+    EXPECT_FALSE(PreferenceStore::HasKey("c"));
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("b"), 2);
+    EXPECT_FALSE(PreferenceStore::HasKey("c"));
+}
+
 TEST_F(PreferenceStoreTest, ReadsHandWrittenFileWithAnyMemberOrderAndEscapes)
 {
     WriteFile(File(),

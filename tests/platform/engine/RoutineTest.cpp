@@ -289,7 +289,7 @@ TEST_P(RoutineWaits, ResumeWhereExpected)
         if (!started)
         {
             started = true;
-            self.StartRoutine(waitCase.routine());
+            self.StartRoutine(waitCase.routine);
         }
     };
     if (waitCase.startAt == StartAt::BetweenFrames)
@@ -317,7 +317,7 @@ TEST_F(RoutineFixture, RunsInlineUpToItsFirstWait)
         co_await NextFrame();
         Mark("end");
     };
-    const RoutineHandle handle = host->StartRoutine(body());
+    const RoutineHandle handle = host->StartRoutine(body);
     Mark("returned");
     EXPECT_TRUE(host->IsRoutineRunning(handle));
     Frame();
@@ -338,8 +338,8 @@ TEST_F(RoutineFixture, SecondsWaitWhileTimeScaleIsZeroButRealSecondsDoNot)
         Mark("real");
     };
     Time::SetTimeScale(0);
-    host->StartRoutine(scaled());
-    host->StartRoutine(real());
+    host->StartRoutine(scaled);
+    host->StartRoutine(real);
     Frames(5);
     EXPECT_THAT(events, ElementsAre("real@f1:Routines"));
     Time::SetTimeScale(2);
@@ -361,7 +361,7 @@ TEST_F(RoutineFixture, UntilIsCheckedOnceAFrame)
             });
         Mark("open");
     };
-    host->StartRoutine(body());
+    host->StartRoutine(body);
     EXPECT_EQ(calls, 1);
     Frames(3);
     EXPECT_EQ(calls, 4);
@@ -383,7 +383,7 @@ TEST_F(RoutineFixture, UntilBecomingTrueInTheSameFrameWaitsForTheNextCheck)
     {
         if (Time::FrameCount() == 1)
         {
-            self.StartRoutine(body());
+            self.StartRoutine(body);
             open = true;
         }
     };
@@ -412,7 +412,7 @@ TEST_F(RoutineFixture, ChildCompletingWithoutWaitingResumesTheParentInline)
         co_await NextFrame();
         Mark("parent end");
     };
-    host->StartRoutine(parent());
+    host->StartRoutine(parent);
     Mark("returned");
     EXPECT_THAT(events, ElementsAre("parent before@between", "child start@between", "child end@between",
                                     "child destroyed", "parent after@between", "returned@between"));
@@ -427,7 +427,7 @@ TEST_F(RoutineFixture, ParentResumesAsSoonAsTheWaitingChildCompletes)
         co_await Engine::Run(Routine());  // an empty routine is no wait
         Mark("parent end");
     };
-    host->StartRoutine(parent());
+    host->StartRoutine(parent);
     Frames(3);
     EXPECT_THAT(events, ElementsAre("child start@between", "child end@f1:Routines", "child destroyed",
                                     "parent after@f1:Routines", "parent end@f1:Routines"));
@@ -447,7 +447,7 @@ TEST_F(RoutineFixture, NestedChildren)
         co_await middle();
         Mark("parent end");
     };
-    host->StartRoutine(parent());
+    host->StartRoutine(parent);
     Frames(3);
     EXPECT_THAT(events, ElementsAre("middle start@between", "inner start@between", "inner end@f0:Routines",
                                     "inner destroyed", "middle end@f1:Routines", "parent end@f1:Routines"));
@@ -461,7 +461,7 @@ TEST_F(RoutineFixture, StoppingTheParentDestroysItsChildren)
         co_await Child("child", 5);
         Mark("parent after");
     };
-    const RoutineHandle handle = host->StartRoutine(parent());
+    const RoutineHandle handle = host->StartRoutine(parent);
     Frame();
     host->StopRoutine(handle);
     EXPECT_THAT(events, ElementsAre("child start@between", "child destroyed", "parent destroyed"));
@@ -643,7 +643,7 @@ TEST_F(RoutineFixture, RoutineStoppingItselfInlineNeverResumes)
         co_await NextFrame();
         Mark("resumed");
     };
-    const RoutineHandle handle = host->StartRoutine(body());
+    const RoutineHandle handle = host->StartRoutine(body);
     Mark("returned");
     EXPECT_FALSE(host->IsRoutineRunning(handle));
     Frames(2);
@@ -661,7 +661,7 @@ TEST_F(RoutineFixture, RoutineStoppingItselfByHandleLater)
         co_await Engine::Run(Child("child", 1));  // not started: the routine is stopping
         Mark("resumed");
     };
-    self = host->StartRoutine(body());
+    self = host->StartRoutine(body);
     Frames(2);
     EXPECT_THAT(events, ElementsAre("self destroyed"));
 }
@@ -675,7 +675,7 @@ TEST_F(RoutineFixture, RoutineStoppingAnotherThatWaitsLaterInThePass)
         Mark("killer");
         host->StopRoutine(victim);
     };
-    host->StartRoutine(killer());
+    host->StartRoutine(killer);
     victim = host->StartRoutine(Forever("victim"));
     Frames(2);
     EXPECT_THAT(events, ElementsAre("killer@f0:Routines", "victim destroyed"));
@@ -696,7 +696,7 @@ TEST_F(RoutineFixture, ChildStoppingTheWholeRoutineStopsTheParentToo)
         co_await child();
         Mark("parent after");
     };
-    self = host->StartRoutine(parent());
+    self = host->StartRoutine(parent);
     Frames(2);
     EXPECT_THAT(events, ElementsAre("child end@f0:Routines", "parent destroyed"));
 }
@@ -715,7 +715,7 @@ TEST_F(RoutineFixture, PredicateStoppingItsOwnRoutine)
                 return false;
             });
     };
-    self = host->StartRoutine(body());
+    self = host->StartRoutine(body);
     Frames(3);
     EXPECT_THAT(events, ElementsAre("self destroyed"));
 }
@@ -732,7 +732,7 @@ TEST_F(RoutineFixture, RoutineDestroyingItsHostImmediately)
         Mark("resumed");
     };
     Ref<Host> ref = host;
-    host->StartRoutine(body());
+    host->StartRoutine(body);
     host->StartRoutine(Forever("other"));
     Frames(2);
     EXPECT_FALSE(ref);
@@ -749,7 +749,7 @@ TEST_F(RoutineFixture, RoutineDestroyingItsHostInline)
         co_await NextFrame();
         Mark("resumed");
     };
-    EXPECT_TRUE(host->StartRoutine(body()));
+    EXPECT_TRUE(host->StartRoutine(body));
     EXPECT_THAT(events, ElementsAre("host OnDisable", "host OnDestroy", "r destroyed"));
     EXPECT_EQ(World::ObjectCount(), 0u);
 }
@@ -765,7 +765,7 @@ TEST_F(RoutineFixture, ExceptionEndsOnlyThatRoutine)
         co_await NextFrame();
         throw std::runtime_error("routine failed");
     };
-    const RoutineHandle handle = host->StartRoutine(failing());
+    const RoutineHandle handle = host->StartRoutine(failing);
     host->StartRoutine(Forever("other"));
     Frames(2);
     EXPECT_TRUE(capture.Contains(LogType::Exception, "routine failed"));
@@ -786,7 +786,7 @@ TEST_F(RoutineFixture, FailedChildLetsTheParentGoOn)
         co_await child();
         Mark("parent after");
     };
-    host->StartRoutine(parent());
+    host->StartRoutine(parent);
     Frame();
     EXPECT_TRUE(capture.Contains(LogType::Exception, "child failed"));
     EXPECT_THAT(events, ElementsAre("parent after@f0:Routines"));
@@ -811,9 +811,65 @@ TEST_F(RoutineFixture, ThrowingPredicateThrowsInsideTheRoutine)
             Mark(std::string("caught ") + e.what());
         }
     };
-    host->StartRoutine(body());
+    host->StartRoutine(body);
     Frames(3);
     EXPECT_THAT(events, ElementsAre("caught bad predicate@f1:Routines"));
+}
+
+// --- Coroutine lambdas ---------------------------------------------------------------------
+
+TEST_F(RoutineFixture, ALambdaRoutineKeepsItsCapturesForItsWholeRun)
+{
+    auto guard = std::make_shared<int>(0);
+    {
+        const std::string name = std::string("captured by value, long enough to live on the heap");
+        host->StartRoutine(
+            [name, guard]() -> Routine
+            {
+                co_await NextFrame();
+                Mark(name + " 1");
+                co_await NextFrame();
+                Mark(name + " 2");
+            });
+    }
+    EXPECT_EQ(guard.use_count(), 2);
+    Frames(3);
+    EXPECT_THAT(events, ElementsAre("captured by value, long enough to live on the heap 1@f0:Routines",
+                                    "captured by value, long enough to live on the heap 2@f1:Routines"));
+    // The closure went with the routine.
+    EXPECT_EQ(guard.use_count(), 1);
+}
+
+TEST_F(RoutineFixture, ALambdaRoutineGoesWithItsStopOrItsHost)
+{
+    auto guard = std::make_shared<int>(0);
+    auto forever = [guard]() -> Routine
+    {
+        for (;;)
+            co_await NextFrame();
+    };
+    const RoutineHandle handle = host->StartRoutine(forever);
+    host->StartRoutine(forever);
+    EXPECT_EQ(guard.use_count(), 4);
+    Frame();
+    host->StopRoutine(handle);
+    EXPECT_EQ(guard.use_count(), 3);
+    Object::DestroyImmediate(object);
+    EXPECT_EQ(guard.use_count(), 2);
+
+    // A refused start never calls the callable.
+    bool called = false;
+    auto disabledHost = SceneObject::Create("disabled");
+    disabledHost->SetActive(false);
+    auto* inactive = disabledHost->AddComponent<Host>();
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(inactive->StartRoutine(
+        [&called]() -> Routine
+        {
+            called = true;
+            co_return;
+        }));
+    EXPECT_FALSE(called);
 }
 
 // --- Hosts that are not components -------------------------------------------------------
