@@ -2,6 +2,9 @@
 
 #include "platform/core/StaticState.h"
 #include "platform/engine/Ref.h"
+#include "platform/widgets/ComponentRegistry.h"
+
+TOOLKIT_COMPONENT(PanelManager);
 
 namespace
 {
@@ -17,6 +20,18 @@ STATIC_STATE_RESET(PanelManager, [] { Current() = nullptr; });
 PanelManager* PanelManager::Instance()
 {
     return Current().Get();
+}
+
+void PanelManager::DescribeFields(Toolkit::FieldList& fields)
+{
+    fields.Add("Scale", &PanelManager::Scale);
+}
+
+float PanelManager::CurrentScale()
+{
+    const PanelManager* manager = Instance();
+    const float scale = manager ? manager->Scale : 1.0f;
+    return scale > 0 ? scale : 1.0f;
 }
 
 void PanelManager::Awake()
