@@ -1,6 +1,7 @@
 #include "net/JSONData.h"
 
 #include <bit>
+#include <cmath>
 #include <utility>
 
 #include "net/json/JSONNumber.h"
@@ -129,19 +130,78 @@ void JSONData::ToStringBuilder(std::string& builder) const
     }
     else
     {
-        JSONWriter::Escape(_data, builder);
+        JSONWriter::EscapeBare(_data, builder);
     }
 }
 
 // Peeks compute what the converting read returns; the converting read stores it afterwards.
 // Where a read falls back to AsDouble(), the fallback converts through Double first, which
 // leaves the same final state as storing the read's own type directly.
+//
+// A value stored with another number type reads as if its text were parsed, without making
+// the text: an integer's text is its exact decimal form, so it reads as itself where it fits and
+// otherwise through its nearest double; a Bool's text ("true", "false") is no number and reads
+// as 0. A Double's 15-digit text can round a fraction to a whole number (0.9999999999999999 is
+// written 1), so only whole, infinite and not-a-number values take the direct path there.
+
+namespace
+{
+bool IsInteger(JSONData::DataType type)
+{
+    return type == JSONData::DataType::Long || type == JSONData::DataType::Int ||
+           type == JSONData::DataType::ULong || type == JSONData::DataType::UInt;
+}
+
+bool IsSigned(JSONData::DataType type)
+{
+    return type == JSONData::DataType::Long || type == JSONData::DataType::Int;
+}
+
+// A Double whose text is no fraction (or no number): integer reads truncate it directly.
+bool WholeOrNotFinite(double value)
+{
+    return !std::isfinite(value) || value == std::trunc(value);
+}
+
+// An integer read of a stored integer: the value where it fits T, else T's truncation of the
+// nearest double (which saturates), as parsing the decimal text and falling back would give.
+template <typename T>
+T FromStoredInteger(bool isSigned, uint64_t bits, T (*truncate)(double))
+{
+    if (isSigned)
+    {
+        const int64_t value = static_cast<int64_t>(bits);
+        if (std::in_range<T>(value))
+        {
+            return static_cast<T>(value);
+        }
+        return truncate(static_cast<double>(value));
+    }
+    if (std::in_range<T>(bits))
+    {
+        return static_cast<T>(bits);
+    }
+    return truncate(static_cast<double>(bits));
+}
+}  // namespace
 
 int64_t JSONData::PeekLong() const
 {
     if (_dataType == DataType::Long)
     {
         return static_cast<int64_t>(_dataBuffer);
+    }
+    if (IsInteger(_dataType))
+    {
+        return FromStoredInteger<int64_t>(IsSigned(_dataType), _dataBuffer, &JSONNumber::TruncateToInt64);
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToInt64(BitsToDouble(_dataBuffer));
     }
     int64_t value;
     std::string scratch;
@@ -158,6 +218,22 @@ uint64_t JSONData::PeekULong() const
     {
         return _dataBuffer;
     }
+    if (IsInteger(_dataType))
+    {
+        if (IsSigned(_dataType) && static_cast<int64_t>(_dataBuffer) < 0)
+        {
+            return JSONNumber::TruncateToUInt64(static_cast<double>(static_cast<int64_t>(_dataBuffer)));
+        }
+        return _dataBuffer;
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToUInt64(BitsToDouble(_dataBuffer));
+    }
     uint64_t value;
     std::string scratch;
     if (JSONNumber::ParseUInt64(TextOf(*this, scratch), value))
@@ -173,6 +249,18 @@ int32_t JSONData::PeekInt() const
     {
         return static_cast<int32_t>(static_cast<int64_t>(_dataBuffer));
     }
+    if (IsInteger(_dataType))
+    {
+        return FromStoredInteger<int32_t>(IsSigned(_dataType), _dataBuffer, &JSONNumber::TruncateToInt32);
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToInt32(BitsToDouble(_dataBuffer));
+    }
     int32_t value;
     std::string scratch;
     if (JSONNumber::ParseInt32(TextOf(*this, scratch), value))
@@ -187,6 +275,18 @@ uint32_t JSONData::PeekUInt() const
     if (_dataType == DataType::UInt)
     {
         return static_cast<uint32_t>(_dataBuffer);
+    }
+    if (IsInteger(_dataType))
+    {
+        return FromStoredInteger<uint32_t>(IsSigned(_dataType), _dataBuffer, &JSONNumber::TruncateToUInt32);
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToUInt32(BitsToDouble(_dataBuffer));
     }
     uint32_t value;
     std::string scratch;
@@ -204,9 +304,20 @@ float JSONData::PeekFloat() const
 
 double JSONData::PeekDouble() const
 {
-    if (_dataType == DataType::Double)
+    switch (_dataType)
     {
-        return BitsToDouble(_dataBuffer);
+        case DataType::Double:
+            return BitsToDouble(_dataBuffer);
+        case DataType::Long:
+        case DataType::Int:
+            return static_cast<double>(static_cast<int64_t>(_dataBuffer));
+        case DataType::ULong:
+        case DataType::UInt:
+            return static_cast<double>(_dataBuffer);
+        case DataType::Bool:
+            return 0.0;
+        default:
+            break;
     }
     double value;
     std::string scratch;
@@ -234,9 +345,21 @@ Decimal JSONData::PeekDecimal() const
 
 bool JSONData::PeekBool() const
 {
-    if (_dataType == DataType::Bool)
+    switch (_dataType)
     {
-        return _dataBuffer != 0;
+        case DataType::Bool:
+            return _dataBuffer != 0;
+        case DataType::Long:
+        case DataType::Int:
+        case DataType::ULong:
+        case DataType::UInt:
+            // The text of an integer is "0" only for 0.
+            return _dataBuffer != 0;
+        case DataType::Double:
+            // Likewise for a Double, -0 included; not-a-number is "NaN".
+            return !(BitsToDouble(_dataBuffer) == 0.0);
+        default:
+            break;
     }
     std::string scratch;
     const std::string_view text = TextOf(*this, scratch);

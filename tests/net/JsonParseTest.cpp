@@ -8,6 +8,7 @@
 #include "net/JSONArray.h"
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
+#include "net/json/JSONParser.h"
 #include "support/LogCapture.h"
 
 using namespace SimpleJson;
@@ -284,5 +285,31 @@ TEST(JsonParse, ManySiblingsAndDocumentsStayLinear)
     ASSERT_EQ(object->Count(), 5000);
     EXPECT_EQ(object->Get("k4999")->Value(), "19999");
     EXPECT_EQ(object->Get(0)->Value(), "15000");
+}
+}  // namespace
+
+namespace
+{
+// The parser skips the duplicate-key search for a member whose key bit is new to its object:
+// the keys of the frequent small messages must not share one.
+TEST(JsonParser, KeysOfFrequentMessagesHaveTheirOwnBits)
+{
+    const std::vector<std::vector<std::string>> objects = {
+        {"e", "cid", "bkk"},
+        {"e", "cid", "ok", "st"},
+        {"e", "eid", "msg"},
+        {"x", "y", "t", "lvl", "uid", "nm", "aid", "an", "pw", "hp", "sh", "skn", "ts"},
+    };
+    for (const auto& keys : objects)
+    {
+        uint64_t seen = 0;
+        for (const std::string& key : keys)
+        {
+            const uint64_t bit = JSONParser::KeyBit(key);
+            EXPECT_EQ(bit & (bit - 1), 0u);
+            EXPECT_EQ(seen & bit, 0u) << key;
+            seen |= bit;
+        }
+    }
 }
 }  // namespace

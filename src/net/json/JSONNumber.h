@@ -21,7 +21,8 @@ public:
     // "true" or "false" in any letter case, white space around.
     static bool ParseBool(std::string_view text, bool& value);
 
-    // General format with up to 15 significant digits: 0.1, 1.5, 1E+15, 1E-05, -3.
+    // General format with up to 15 significant digits: 0.1, 1.5, 1E+15, 1E-05, -3. Where those
+    // 15 digits would pass the largest double (1.79769313486232E+308), 17 are written instead.
     static void AppendDouble(double value, std::string& out);
     static void AppendInt64(int64_t value, std::string& out);
     static void AppendUInt64(uint64_t value, std::string& out);

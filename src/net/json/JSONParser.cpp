@@ -1,6 +1,7 @@
 #include "net/json/JSONParser.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -205,17 +206,22 @@ struct Workspace
 
 thread_local Workspace SharedWorkspace;
 
+// The thread's workspace, or (for a parse started while another runs on this thread, from a
+// log callback say) a workspace of its own, built only then.
 class WorkspaceLease
 {
 public:
-    WorkspaceLease() : _workspace(SharedWorkspace.busy ? _own : SharedWorkspace) { _workspace.busy = true; }
+    WorkspaceLease() : _workspace(SharedWorkspace.busy ? _own.emplace() : SharedWorkspace)
+    {
+        _workspace.busy = true;
+    }
     ~WorkspaceLease() { _workspace.Release(); }
     WorkspaceLease(const WorkspaceLease&) = delete;
     WorkspaceLease& operator=(const WorkspaceLease&) = delete;
     Workspace& Get() { return _workspace; }
 
 private:
-    Workspace _own;
+    std::optional<Workspace> _own;
     Workspace& _workspace;
 };
 
@@ -789,6 +795,23 @@ void JSONParser::ReserveObject(JSONClass& object, size_t count)
     object._dict.reserve(count);
 }
 
+uint64_t JSONParser::KeyBit(std::string_view key)
+{
+    // Length, first, second and last character, mixed by one multiplication; the top six bits
+    // pick the bit. Short keys that differ only inside (cid, bkk) still land apart.
+    uint64_t h = key.size();
+    if (!key.empty())
+    {
+        h |= uint64_t{static_cast<unsigned char>(key.front())} << 8;
+        h |= uint64_t{static_cast<unsigned char>(key.back())} << 16;
+        if (key.size() > 2)
+        {
+            h |= uint64_t{static_cast<unsigned char>(key[1])} << 24;
+        }
+    }
+    return uint64_t{1} << ((h * 0xFF51AFD7ED558CCDull) >> 58);
+}
+
 void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen)
 {
     if (key.empty())
@@ -796,11 +819,9 @@ void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodePt
         object.Add(key, std::move(node));
         return;
     }
-    // A cheap signature of the key: a bit not seen before proves the key is new, which spares
-    // the duplicate search for nearly every member.
-    const uint64_t bit = uint64_t{1} << ((key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 +
-                                          static_cast<unsigned char>(key.back())) &
-                                         63);
+    // A bit not seen before proves the key is new, which spares the duplicate search for
+    // nearly every member.
+    const uint64_t bit = KeyBit(key);
     if ((seen & bit) == 0)
     {
         seen |= bit;

@@ -30,7 +30,9 @@ public:
     static void ReserveArray(JSONArray& array, size_t count);
     static void AppendToArray(JSONArray& array, JSONNodePtr&& node);
     static void ReserveObject(JSONClass& object, size_t count);
-    // `seen` collects a signature of the keys added so far, to skip most duplicate searches.
+    // One bit of 64 standing for the key: keys with different bits differ.
+    static uint64_t KeyBit(std::string_view key);
+    // `seen` collects the KeyBit of the keys added so far, to skip most duplicate searches.
     static void AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen);
 };
 }  // namespace SimpleJson
