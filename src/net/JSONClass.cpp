@@ -115,6 +115,13 @@ JSONClass::JSONClass(int32_t capacity) : JSONNode(JSONNodeKind::Object)
     }
 }
 
+JSONClass::JSONClass(std::shared_ptr<DocumentArena> arena)
+    : JSONNode(JSONNodeKind::Object, arena.get()),
+      _pin(std::move(arena)),
+      _dict(ArenaAllocator<Member>(Arena()))
+{
+}
+
 JSONClass::~JSONClass()
 {
     if (BeginRelease())
@@ -125,10 +132,10 @@ JSONClass::~JSONClass()
     }
     for (Member& member : _dict)
     {
-        JSONNodePtr& child = member.second;
-        if (child && (child->IsArray() || child->IsObject()) && child.use_count() == 1)
+        JSONNodeSlot& child = member.second;
+        if (child && (child->IsArray() || child->IsObject()) && child.UseCount() == 1)
         {
-            Defer(std::move(child));
+            Defer(Take(std::move(child)));
         }
     }
 }
@@ -199,7 +206,7 @@ void JSONClass::DropIndex()
     _indexMask = 0;
 }
 
-void JSONClass::Store(std::string_view key, JSONNodePtr&& value)
+void JSONClass::Store(std::string_view key, JSONNodeSlot&& value)
 {
     const int32_t position = IndexOf(key);
     if (position >= 0)
@@ -210,7 +217,7 @@ void JSONClass::Store(std::string_view key, JSONNodePtr&& value)
     AppendNew(key, std::move(value));
 }
 
-void JSONClass::AppendNew(std::string_view key, JSONNodePtr&& value)
+void JSONClass::AppendNew(std::string_view key, JSONNodeSlot&& value)
 {
     _dict.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
                        std::forward_as_tuple(std::move(value)));
@@ -235,11 +242,11 @@ void JSONClass::Add(std::string_view key, JSONNodePtr item)
 {
     if (key.empty())
     {
-        Store(NewUniqueKey(), std::move(item));
+        Store(NewUniqueKey(), Adopt(std::move(item)));
     }
     else
     {
-        Store(key, std::move(item));
+        Store(key, Adopt(std::move(item)));
     }
 }
 
@@ -249,7 +256,7 @@ JSONNodePtr JSONClass::Get(int32_t index)
     {
         return nullptr;
     }
-    return _dict[static_cast<size_t>(index)].second;
+    return _dict[static_cast<size_t>(index)].second.Share();
 }
 
 void JSONClass::Set(int32_t index, JSONNodePtr value)
@@ -258,7 +265,7 @@ void JSONClass::Set(int32_t index, JSONNodePtr value)
     {
         return;
     }
-    _dict[static_cast<size_t>(index)].second = std::move(value);
+    _dict[static_cast<size_t>(index)].second = Adopt(std::move(value));
 }
 
 JSONNodePtr JSONClass::Get(std::string_view key)
@@ -266,14 +273,14 @@ JSONNodePtr JSONClass::Get(std::string_view key)
     const int32_t position = IndexOf(key);
     if (position >= 0)
     {
-        return _dict[static_cast<size_t>(position)].second;
+        return _dict[static_cast<size_t>(position)].second.Share();
     }
     return NodePool::Make<JSONLazyCreator>(shared_from_this(), std::string(key));
 }
 
 void JSONClass::Set(std::string_view key, JSONNodePtr value)
 {
-    Store(key, std::move(value));
+    Store(key, Adopt(std::move(value)));
 }
 
 JSONNodePtr JSONClass::Remove(std::string_view key)
@@ -292,7 +299,7 @@ JSONNodePtr JSONClass::Remove(int32_t index)
     {
         return nullptr;
     }
-    JSONNodePtr removed = std::move(_dict[static_cast<size_t>(index)].second);
+    JSONNodePtr removed = Take(std::move(_dict[static_cast<size_t>(index)].second));
     _dict.erase(_dict.begin() + index);
     if (_index)
     {
@@ -305,7 +312,7 @@ JSONNodePtr JSONClass::Remove(const JSONNodePtr& node)
 {
     for (size_t i = 0; i < _dict.size(); ++i)
     {
-        if (AreEqual(_dict[i].second, node))
+        if (AreEqual(_dict[i].second.get(), node.get()))
         {
             JSONNodePtr keep = node;
             Remove(static_cast<int32_t>(i));
@@ -339,11 +346,11 @@ bool JSONClass::TryGetValue(std::string_view key, JSONNodePtr& value) const
         value = nullptr;
         return false;
     }
-    value = _dict[static_cast<size_t>(position)].second;
+    value = _dict[static_cast<size_t>(position)].second.Share();
     return true;
 }
 
-const JSONNodePtr* JSONClass::Find(std::string_view key) const
+const JSONNodeSlot* JSONClass::Find(std::string_view key) const
 {
     const int32_t position = IndexOf(key);
     return position < 0 ? nullptr : &_dict[static_cast<size_t>(position)].second;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/JSONNode.h"
+#include "net/json/DocumentArena.h"
 
 namespace SimpleJson
 {
@@ -17,11 +18,13 @@ namespace SimpleJson
 class JSONClass : public JSONNode, public std::enable_shared_from_this<JSONClass>
 {
 public:
-    using Member = std::pair<std::string, JSONNodePtr>;
-    using Members = std::vector<Member>;
+    using Member = std::pair<std::string, JSONNodeSlot>;
+    using Members = std::vector<Member, ArenaAllocator<Member>>;
 
     JSONClass();
     explicit JSONClass(int32_t capacity);
+    // An object of a parsed document: its members are kept in the document's arena.
+    explicit JSONClass(std::shared_ptr<DocumentArena> arena);
     ~JSONClass() override;
 
     // Stores or replaces; an empty key is replaced by a fresh unique identifier
@@ -49,9 +52,9 @@ public:
 
     bool ContainsKey(std::string_view key) const override;
     bool TryGetValue(std::string_view key, JSONNodePtr& value) const override;
-    // The stored pointer under the key, or nullptr when the key is absent. Valid until the
-    // object changes; saves the reference-count traffic of TryGetValue on hot paths.
-    const JSONNodePtr* Find(std::string_view key) const;
+    // The slot under the key, or nullptr when the key is absent. Valid until the object
+    // changes; saves the reference-count traffic of TryGetValue on hot paths.
+    const JSONNodeSlot* Find(std::string_view key) const;
 
     std::shared_ptr<JSONClass> AsObject() override;
 
@@ -72,13 +75,15 @@ private:
 
     // Position of the key in _dict, or -1.
     int32_t IndexOf(std::string_view key) const;
-    void Store(std::string_view key, JSONNodePtr&& value);
+    void Store(std::string_view key, JSONNodeSlot&& value);
     // Appends a member whose key is known to be absent and not empty.
-    void AppendNew(std::string_view key, JSONNodePtr&& value);
+    void AppendNew(std::string_view key, JSONNodeSlot&& value);
     void IndexInsert(uint32_t position);
     void RebuildIndex();
     void DropIndex();
 
+    // Declared first: the arena outlives the member list kept in it.
+    std::shared_ptr<DocumentArena> _pin;
     Members _dict;
     // Open-addressing table of positions + 1 (0 is empty), built once the object is large
     // enough that a linear scan costs more than hashing.

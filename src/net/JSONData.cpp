@@ -34,18 +34,30 @@ uint64_t DoubleToBits(double value)
 }  // namespace
 
 JSONData::JSONData(std::string text, bool withQuote)
-    : JSONNode(JSONNodeKind::Data), _data(std::move(text)), _dataWithQuote(withQuote)
+    : JSONNode(JSONNodeKind::Data), _dataWithQuote(withQuote), _owned(std::move(text))
 {
+    _text = TextView{_owned.data(), _owned.size()};
 }
 
 JSONData::JSONData(std::string_view text, bool withQuote)
-    : JSONNode(JSONNodeKind::Data), _data(text), _dataWithQuote(withQuote)
+    : JSONNode(JSONNodeKind::Data), _dataWithQuote(withQuote), _owned(text)
 {
+    _text = TextView{_owned.data(), _owned.size()};
 }
 
-JSONData::JSONData(const char* text, bool withQuote)
-    : JSONNode(JSONNodeKind::Data), _data(text), _dataWithQuote(withQuote)
+JSONData::JSONData(const char* text, bool withQuote) : JSONData(std::string_view(text), withQuote) {}
+
+JSONData::JSONData(std::string_view arenaText, bool withQuote, DocumentArena* arena)
+    : JSONNode(JSONNodeKind::Data, arena), _dataWithQuote(withQuote)
 {
+    _text = TextView{arenaText.data(), arenaText.size()};
+}
+
+void JSONData::SetText(std::string_view text)
+{
+    _owned.assign(text);
+    _text = TextView{_owned.data(), _owned.size()};
+    _dataType = DataType::String;
 }
 
 JSONData::JSONData(bool value) : JSONNode(JSONNodeKind::Data)
@@ -75,7 +87,7 @@ void JSONData::AppendValue(std::string& out) const
     switch (_dataType)
     {
         case DataType::String:
-            out.append(_data);
+            out.append(_text.data, _text.size);
             break;
         case DataType::Long:
         case DataType::Int:
@@ -101,7 +113,7 @@ std::string JSONData::Value() const
 {
     if (_dataType == DataType::String)
     {
-        return _data;
+        return std::string(_text.data, _text.size);
     }
     std::string text;
     AppendValue(text);
@@ -110,8 +122,7 @@ std::string JSONData::Value() const
 
 void JSONData::SetValue(std::string_view value)
 {
-    _data.assign(value);
-    _dataType = DataType::String;
+    SetText(value);
     _dataWithQuote = true;
 }
 
@@ -125,12 +136,12 @@ void JSONData::ToStringBuilder(std::string& builder) const
     if (_dataWithQuote)
     {
         builder.push_back('"');
-        JSONWriter::Escape(_data, builder);
+        JSONWriter::Escape(RawText(), builder);
         builder.push_back('"');
     }
     else
     {
-        JSONWriter::EscapeBare(_data, builder);
+        JSONWriter::EscapeBare(RawText(), builder);
     }
 }
 
@@ -382,7 +393,7 @@ void JSONData::SetAsLong(int64_t value)
 {
     _dataType = DataType::Long;
     _dataBuffer = static_cast<uint64_t>(value);
-    _data.clear();
+    ClearText();
 }
 
 uint64_t JSONData::AsULong()
@@ -396,7 +407,7 @@ void JSONData::SetAsULong(uint64_t value)
 {
     _dataType = DataType::ULong;
     _dataBuffer = value;
-    _data.clear();
+    ClearText();
 }
 
 int32_t JSONData::AsInt()
@@ -410,7 +421,7 @@ void JSONData::SetAsInt(int32_t value)
 {
     _dataType = DataType::Int;
     _dataBuffer = static_cast<uint64_t>(static_cast<int64_t>(value));
-    _data.clear();
+    ClearText();
 }
 
 uint32_t JSONData::AsUInt()
@@ -424,7 +435,7 @@ void JSONData::SetAsUInt(uint32_t value)
 {
     _dataType = DataType::UInt;
     _dataBuffer = value;
-    _data.clear();
+    ClearText();
 }
 
 float JSONData::AsFloat()
@@ -448,7 +459,7 @@ void JSONData::SetAsDouble(double value)
 {
     _dataType = DataType::Double;
     _dataBuffer = DoubleToBits(value);
-    _data.clear();
+    ClearText();
 }
 
 Decimal JSONData::AsDecimal()
@@ -462,7 +473,7 @@ void JSONData::SetAsDecimal(const Decimal& value)
 {
     _dataType = DataType::Decimal;
     _dataBufferDecimal = value;
-    _data.clear();
+    ClearText();
 }
 
 bool JSONData::AsBool()
@@ -476,6 +487,6 @@ void JSONData::SetAsBool(bool value)
 {
     _dataType = DataType::Bool;
     _dataBuffer = value ? 1 : 0;
-    _data.clear();
+    ClearText();
 }
 }  // namespace SimpleJson

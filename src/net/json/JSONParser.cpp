@@ -9,6 +9,7 @@
 #include "net/JSONArray.h"
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
+#include "net/json/DocumentArena.h"
 #include "net/json/NodePool.h"
 #include "platform/core/Utf16.h"
 
@@ -43,7 +44,7 @@ struct NameRef
 struct NodeState
 {
     NameRef name;
-    JSONNodePtr node;
+    JSONNodeSlot node;
     int32_t count = 0;
 };
 
@@ -232,8 +233,10 @@ template <bool Bytes>
 class Parser
 {
 public:
-    Parser(const unsigned char* begin, const unsigned char* end, Workspace& workspace)
-        : _begin(begin),
+    Parser(std::shared_ptr<DocumentArena> arena, const unsigned char* begin, const unsigned char* end,
+           Workspace& workspace)
+        : _arena(std::move(arena)),
+          _begin(begin),
           _p(begin),
           _end(end),
           _stack(workspace.stack),
@@ -246,6 +249,7 @@ public:
     {
         JSONParser::Outcome outcome;
         const bool completed = Loop();
+        _arena->Seal();
         outcome.replacedInvalidUtf8 = _invalidUtf8;
         if (!completed)
         {
@@ -259,7 +263,7 @@ public:
         }
         if (!_stack.empty())
         {
-            outcome.result = std::move(_stack.front().node);
+            outcome.result = JSONParser::TakeNode(std::move(_stack.front().node));
             if (!outcome.result)
             {
                 outcome.error = NeverClosed;
@@ -268,7 +272,7 @@ public:
         }
         if (_variant != TokenVariant::None)
         {
-            outcome.result = NodePool::Make<JSONData>(TokenView(), _variant == TokenVariant::WithQuote);
+            outcome.result = JSONParser::TakeNode(NewData());
             return outcome;
         }
         if (_sawContent)
@@ -279,6 +283,14 @@ public:
     }
 
 private:
+    // The token as a scalar: a slice of the source is already in the arena, a token built from
+    // escapes or several runs is copied there.
+    JSONNodeSlot NewData()
+    {
+        const std::string_view text = _buffered ? _arena->Copy(_token) : TokenView();
+        return JSONParser::BorrowNode(_arena->NewData(text, _variant == TokenVariant::WithQuote));
+    }
+
     bool Fail(const char* message)
     {
         _error = message;
@@ -389,8 +401,7 @@ private:
     {
         if (_variant != TokenVariant::None)
         {
-            _stack.push_back(NodeState{
-                _name, NodePool::Make<JSONData>(TokenView(), _variant == TokenVariant::WithQuote), 0});
+            _stack.push_back(NodeState{_name, NewData(), 0});
             if (_ctx.node)
             {
                 ++_ctx.count;
@@ -405,14 +416,14 @@ private:
         {
             return Fail(NestedTooDeep);
         }
-        JSONNodePtr node;
+        JSONNodeSlot node;
         if (object)
         {
-            node = NodePool::Make<JSONClass>();
+            node = JSONParser::OwnNode(NodePool::Make<JSONClass>(_arena));
         }
         else
         {
-            node = NodePool::Make<JSONArray>();
+            node = JSONParser::OwnNode(NodePool::Make<JSONArray>(_arena));
         }
         _stack.push_back(std::move(_ctx));
         _ctx = NodeState{_name, std::move(node), 0};
@@ -743,6 +754,7 @@ private:
         return true;
     }
 
+    std::shared_ptr<DocumentArena> _arena;
     const unsigned char* _begin;
     const unsigned char* _p;  // start only; the loop keeps its position in a local
     const unsigned char* _end;
@@ -764,20 +776,30 @@ private:
 };
 }  // namespace
 
+namespace
+{
+// The parser runs over a copy of the source kept in the document's arena, so that the texts of
+// keys and scalars are slices of it.
+template <bool Bytes>
+JSONParser::Outcome Parse(std::string_view source)
+{
+    std::shared_ptr<DocumentArena> arena = DocumentArena::Create(source.size());
+    const std::string_view kept = arena->Copy(source);
+    const auto* begin = reinterpret_cast<const unsigned char*>(kept.data());
+    WorkspaceLease lease;
+    Parser<Bytes> parser(std::move(arena), begin, begin + kept.size(), lease.Get());
+    return parser.Run();
+}
+}  // namespace
+
 JSONParser::Outcome JSONParser::ParseText(std::string_view text)
 {
-    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-    WorkspaceLease lease;
-    Parser<false> parser(begin, begin + text.size(), lease.Get());
-    return parser.Run();
+    return Parse<false>(text);
 }
 
 JSONParser::Outcome JSONParser::ParseBytes(std::span<const uint8_t> bytes)
 {
-    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-    WorkspaceLease lease;
-    Parser<true> parser(begin, begin + bytes.size(), lease.Get());
-    return parser.Run();
+    return Parse<true>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void JSONParser::ReserveArray(JSONArray& array, size_t count)
@@ -785,7 +807,7 @@ void JSONParser::ReserveArray(JSONArray& array, size_t count)
     array._list.reserve(count);
 }
 
-void JSONParser::AppendToArray(JSONArray& array, JSONNodePtr&& node)
+void JSONParser::AppendToArray(JSONArray& array, JSONNodeSlot&& node)
 {
     array._list.push_back(std::move(node));
 }
@@ -812,11 +834,11 @@ uint64_t JSONParser::KeyBit(std::string_view key)
     return uint64_t{1} << ((h * 0xFF51AFD7ED558CCDull) >> 58);
 }
 
-void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen)
+void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodeSlot&& node, uint64_t& seen)
 {
     if (key.empty())
     {
-        object.Add(key, std::move(node));
+        object.Add(key, TakeNode(std::move(node)));
         return;
     }
     // A bit not seen before proves the key is new, which spares the duplicate search for
@@ -829,5 +851,23 @@ void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodePt
         return;
     }
     object.Store(key, std::move(node));
+}
+}  // namespace SimpleJson
+
+namespace SimpleJson
+{
+JSONNodeSlot JSONParser::BorrowNode(JSONNode* node)
+{
+    return JSONNodeSlot::Borrow(node);
+}
+
+JSONNodeSlot JSONParser::OwnNode(JSONNodePtr&& node)
+{
+    return JSONNodeSlot(std::move(node));
+}
+
+JSONNodePtr JSONParser::TakeNode(JSONNodeSlot&& slot)
+{
+    return std::move(slot).Release();
 }
 }  // namespace SimpleJson

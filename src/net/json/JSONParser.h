@@ -28,11 +28,16 @@ public:
 
     // Fills a closing collection from the parser's stack (access to the storage).
     static void ReserveArray(JSONArray& array, size_t count);
-    static void AppendToArray(JSONArray& array, JSONNodePtr&& node);
+    static void AppendToArray(JSONArray& array, JSONNodeSlot&& node);
     static void ReserveObject(JSONClass& object, size_t count);
     // One bit of 64 standing for the key: keys with different bits differ.
     static uint64_t KeyBit(std::string_view key);
     // `seen` collects the KeyBit of the keys added so far, to skip most duplicate searches.
-    static void AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen);
+    static void AddToObject(JSONClass& object, std::string_view key, JSONNodeSlot&& node, uint64_t& seen);
+
+    // Slots as the parser makes them: a scalar of the document uncounted, a collection owned.
+    static JSONNodeSlot BorrowNode(JSONNode* node);
+    static JSONNodeSlot OwnNode(JSONNodePtr&& node);
+    static JSONNodePtr TakeNode(JSONNodeSlot&& slot);
 };
 }  // namespace SimpleJson

@@ -1,0 +1,199 @@
+#include "net/json/DocumentArena.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <utility>
+
+#include "net/JSONData.h"
+
+namespace SimpleJson
+{
+namespace
+{
+constexpr size_t MinimumFirst = 512;
+constexpr size_t MaximumFirst = size_t{1} << 20;
+// Room kept in the first block for the shared pointer's control block.
+constexpr size_t ControlRoom = 64;
+
+size_t AlignUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~(alignment - 1);
+}
+
+void* AllocateBlock(size_t size)
+{
+    void* block = std::malloc(size);
+    if (block == nullptr)
+    {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+}  // namespace
+
+struct DocumentArena::Chunk
+{
+    Chunk* next;
+    char* end;
+};
+
+// Scalars to destroy with the arena, in blocks taken from the arena itself.
+struct DocumentArena::Registry
+{
+    static constexpr uint32_t Capacity = 62;
+    Registry* next;
+    uint32_t count;
+    JSONData* items[Capacity];
+};
+
+// The shared pointer's deleter destroys the arena (its scalars and later blocks); the control
+// block lives in the first block, which its allocator frees once the control block is done.
+struct DocumentArena::Deleter
+{
+    void operator()(DocumentArena* arena) const noexcept { arena->~DocumentArena(); }
+};
+
+template <typename T>
+struct DocumentArena::BlockAllocator
+{
+    using value_type = T;
+
+    DocumentArena* arena;
+    void* block;
+
+    BlockAllocator(DocumentArena* a, void* b) noexcept : arena(a), block(b) {}
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>& other) noexcept : arena(other.arena), block(other.block)
+    {
+    }
+
+    T* allocate(size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, size_t) noexcept { std::free(block); }
+
+    template <typename U>
+    bool operator==(const BlockAllocator<U>& other) const noexcept
+    {
+        return block == other.block;
+    }
+};
+
+std::shared_ptr<DocumentArena> DocumentArena::Create(size_t sourceSize)
+{
+    // The source is kept, and its nodes take a few times its size; start with about that and
+    // grow by blocks.
+    const size_t wanted = std::clamp(sourceSize * 5, MinimumFirst, MaximumFirst);
+    const size_t header = AlignUp(sizeof(DocumentArena), alignof(std::max_align_t));
+    const size_t total = header + ControlRoom + wanted;
+    char* block = static_cast<char*>(AllocateBlock(total));
+    auto* arena = new (block) DocumentArena(block + header, block + total);
+    std::shared_ptr<DocumentArena> owner(arena, Deleter{}, BlockAllocator<DocumentArena>(arena, block));
+    arena->_self = owner;
+    return owner;
+}
+
+DocumentArena::DocumentArena(char* begin, char* end)
+    : _cursor(begin),
+      _limit(end),
+      _firstBegin(begin),
+      _firstEnd(end),
+      _nextChunk(static_cast<size_t>(end - begin) * 2)
+{
+}
+
+DocumentArena::~DocumentArena()
+{
+    for (Registry* registry = _registry; registry != nullptr; registry = registry->next)
+    {
+        for (uint32_t i = 0; i < registry->count; ++i)
+        {
+            registry->items[i]->JSONData::~JSONData();
+        }
+    }
+    Chunk* chunk = _chunks;
+    while (chunk != nullptr)
+    {
+        Chunk* next = chunk->next;
+        std::free(chunk);
+        chunk = next;
+    }
+}
+
+void* DocumentArena::Allocate(size_t size, size_t alignment)
+{
+    const auto address = reinterpret_cast<uintptr_t>(_cursor);
+    const uintptr_t aligned = (address + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
+    if (aligned + size <= reinterpret_cast<uintptr_t>(_limit))
+    {
+        _cursor = reinterpret_cast<char*>(aligned + size);
+        return reinterpret_cast<void*>(aligned);
+    }
+    return AllocateSlow(size, alignment);
+}
+
+void* DocumentArena::AllocateSlow(size_t size, size_t alignment)
+{
+    const size_t header = AlignUp(sizeof(Chunk), alignof(std::max_align_t));
+    const size_t room = std::max(_nextChunk, size + alignment);
+    auto* chunk = static_cast<Chunk*>(AllocateBlock(header + room));
+    chunk->next = _chunks;
+    chunk->end = reinterpret_cast<char*>(chunk) + header + room;
+    _chunks = chunk;
+    _nextChunk = std::min(room * 2, size_t{64} << 20);
+    _cursor = reinterpret_cast<char*>(chunk) + header;
+    _limit = chunk->end;
+    return Allocate(size, alignment);
+}
+
+bool DocumentArena::Owns(const void* p) const
+{
+    const char* c = static_cast<const char*>(p);
+    // The ordering of unrelated pointers through std::less is total.
+    const std::less<const char*> less;
+    if (!less(c, _firstBegin) && less(c, _firstEnd))
+    {
+        return true;
+    }
+    for (const Chunk* chunk = _chunks; chunk != nullptr; chunk = chunk->next)
+    {
+        if (!less(c, reinterpret_cast<const char*>(chunk)) && less(c, chunk->end))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view DocumentArena::Copy(std::string_view text)
+{
+    if (text.empty())
+    {
+        return {};
+    }
+    auto* copy = static_cast<char*>(Allocate(text.size(), 1));
+    std::memcpy(copy, text.data(), text.size());
+    return {copy, text.size()};
+}
+
+JSONData* DocumentArena::NewData(std::string_view arenaText, bool withQuote)
+{
+    if (_registry == nullptr || _registry->count == Registry::Capacity)
+    {
+        auto* registry = static_cast<Registry*>(Allocate(sizeof(Registry), alignof(Registry)));
+        registry->next = _registry;
+        registry->count = 0;
+        _registry = registry;
+    }
+    void* memory = Allocate(sizeof(JSONData), alignof(JSONData));
+    auto* data = new (memory) JSONData(arenaText, withQuote, this);
+    _registry->items[_registry->count++] = data;
+    return data;
+}
+
+std::shared_ptr<JSONNode> DocumentArena::Share(JSONNode* node) const
+{
+    return std::shared_ptr<JSONNode>(_self.lock(), node);
+}
+}  // namespace SimpleJson
