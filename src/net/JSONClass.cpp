@@ -42,6 +42,31 @@ bool SameKey(const std::string& stored, std::string_view key)
     return true;
 }
 
+// Length and the first, second and third (or last) character of a key: keys of up to three
+// characters have distinct tags.
+uint32_t KeyTag(std::string_view key)
+{
+    const size_t n = key.size();
+    const auto at = [&](size_t i)
+    {
+        return static_cast<uint32_t>(static_cast<unsigned char>(key[i]));
+    };
+    uint32_t tag = static_cast<uint32_t>(n < 255 ? n : 255);
+    if (n > 0)
+    {
+        tag |= at(0) << 8;
+    }
+    if (n > 1)
+    {
+        tag |= at(1) << 16;
+    }
+    if (n > 2)
+    {
+        tag |= at(n > 3 ? n - 1 : 2) << 24;
+    }
+    return tag;
+}
+
 size_t HashKey(std::string_view key)
 {
     return std::hash<std::string_view>()(key);
@@ -112,13 +137,15 @@ JSONClass::JSONClass(int32_t capacity) : JSONNode(JSONNodeKind::Object)
     if (capacity > 0)
     {
         _dict.reserve(static_cast<size_t>(capacity));
+        _tags.reserve(static_cast<size_t>(capacity));
     }
 }
 
 JSONClass::JSONClass(std::shared_ptr<DocumentArena> arena)
     : JSONNode(JSONNodeKind::Object, arena.get()),
       _pin(std::move(arena)),
-      _dict(ArenaAllocator<Member>(Arena()))
+      _dict(ArenaAllocator<Member>(Arena())),
+      _tags(ArenaAllocator<uint32_t>(Arena()))
 {
 }
 
@@ -144,10 +171,14 @@ int32_t JSONClass::IndexOf(std::string_view key) const
 {
     if (!_index)
     {
-        const size_t n = _dict.size();
+        // The tags alone tell keys of up to three characters; longer ones are compared when
+        // their tags agree.
+        const uint32_t tag = KeyTag(key);
+        const uint32_t* tags = _tags.data();
+        const size_t n = _tags.size();
         for (size_t i = 0; i < n; ++i)
         {
-            if (SameKey(_dict[i].first, key))
+            if (tags[i] == tag && (key.size() <= 3 || SameKey(_dict[i].first, key)))
             {
                 return static_cast<int32_t>(i);
             }
@@ -221,6 +252,7 @@ void JSONClass::AppendNew(std::string_view key, JSONNodeSlot&& value)
 {
     _dict.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
                        std::forward_as_tuple(std::move(value)));
+    _tags.push_back(KeyTag(key));
     if (_index)
     {
         if (_dict.size() * 2 > static_cast<size_t>(_indexMask) + 1)
@@ -301,6 +333,7 @@ JSONNodePtr JSONClass::Remove(int32_t index)
     }
     JSONNodePtr removed = Take(std::move(_dict[static_cast<size_t>(index)].second));
     _dict.erase(_dict.begin() + index);
+    _tags.erase(_tags.begin() + index);
     if (_index)
     {
         RebuildIndex();

@@ -66,7 +66,11 @@ public:
     static std::optional<std::string> ToText(const std::shared_ptr<JSONClass>& node);
 
     const Members& Items() const { return _dict; }
-    void Reserve(size_t capacity) { _dict.reserve(capacity); }
+    void Reserve(size_t capacity)
+    {
+        _dict.reserve(capacity);
+        _tags.reserve(capacity);
+    }
     Members::const_iterator begin() const { return _dict.begin(); }
     Members::const_iterator end() const { return _dict.end(); }
 
@@ -85,6 +89,8 @@ private:
     // Declared first: the arena outlives the member list kept in it.
     std::shared_ptr<DocumentArena> _pin;
     Members _dict;
+    // A tag of each member's key, in member order, for a scan that touches only the tags.
+    std::vector<uint32_t, ArenaAllocator<uint32_t>> _tags;
     // Open-addressing table of positions + 1 (0 is empty), built once the object is large
     // enough that a linear scan costs more than hashing.
     std::unique_ptr<uint32_t[]> _index;

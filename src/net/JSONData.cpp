@@ -56,6 +56,11 @@ JSONData::JSONData(std::string_view arenaText, bool withQuote, DocumentArena* ar
 void JSONData::SetText(std::string_view text)
 {
     _owned.assign(text);
+    if (Arena() != nullptr && !_holdsMemory && _owned.capacity() > std::string().capacity())
+    {
+        _holdsMemory = true;
+        Arena()->HoldsMemory(this);
+    }
     _text = TextView{_owned.data(), _owned.size()};
     _dataType = DataType::String;
 }
@@ -198,6 +203,11 @@ T FromStoredInteger(bool isSigned, uint64_t bits, T (*truncate)(double))
 
 int64_t JSONData::PeekLong() const
 {
+    if (_dataType == DataType::String)
+    {
+        int64_t parsed;
+        return JSONNumber::ParseInt64(RawText(), parsed) ? parsed : JSONNumber::TruncateToInt64(PeekDouble());
+    }
     if (_dataType == DataType::Long)
     {
         return static_cast<int64_t>(_dataBuffer);
@@ -225,6 +235,12 @@ int64_t JSONData::PeekLong() const
 
 uint64_t JSONData::PeekULong() const
 {
+    if (_dataType == DataType::String)
+    {
+        uint64_t parsed;
+        return JSONNumber::ParseUInt64(RawText(), parsed) ? parsed
+                                                          : JSONNumber::TruncateToUInt64(PeekDouble());
+    }
     if (_dataType == DataType::ULong)
     {
         return _dataBuffer;
@@ -256,6 +272,11 @@ uint64_t JSONData::PeekULong() const
 
 int32_t JSONData::PeekInt() const
 {
+    if (_dataType == DataType::String)
+    {
+        int32_t parsed;
+        return JSONNumber::ParseInt32(RawText(), parsed) ? parsed : JSONNumber::TruncateToInt32(PeekDouble());
+    }
     if (_dataType == DataType::Int)
     {
         return static_cast<int32_t>(static_cast<int64_t>(_dataBuffer));
@@ -283,6 +304,12 @@ int32_t JSONData::PeekInt() const
 
 uint32_t JSONData::PeekUInt() const
 {
+    if (_dataType == DataType::String)
+    {
+        uint32_t parsed;
+        return JSONNumber::ParseUInt32(RawText(), parsed) ? parsed
+                                                          : JSONNumber::TruncateToUInt32(PeekDouble());
+    }
     if (_dataType == DataType::UInt)
     {
         return static_cast<uint32_t>(_dataBuffer);

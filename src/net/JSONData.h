@@ -127,6 +127,8 @@ private:
     void ClearText() { _owned.clear(); }
 
     bool _dataWithQuote = true;
+    // A scalar of an arena whose text left the arena: the arena destroys it.
+    bool _holdsMemory = false;
     DataType _dataType = DataType::String;
     // The text of a String value when it is not the arena's.
     std::string _owned;

@@ -313,3 +313,47 @@ TEST(JsonParser, KeysOfFrequentMessagesHaveTheirOwnBits)
     }
 }
 }  // namespace
+
+namespace
+{
+// Runs of ordinary characters are scanned in blocks: a special character ends a run at every
+// offset, inside and outside quotes.
+TEST(JsonParser, RunsEndAtEveryOffset)
+{
+    for (size_t length = 0; length < 40; ++length)
+    {
+        const std::string run(length, 'a');
+        SCOPED_TRACE(length);
+        for (const std::string& end :
+             {std::string("\\\""), std::string("\n"), std::string("'"), std::string("\xC3\xA9")})
+        {
+            const std::string text = "{\"k" + run + "\":\"" + run + end + "b\"}";
+            JSONNodePtr root = JSON::Parse(text);
+            ASSERT_NE(root, nullptr);
+            ASSERT_EQ(root->Count(), 1);
+            const std::string value = root->Get("k" + run)->Value();
+            if (end == "\\\"")
+            {
+                EXPECT_EQ(value, run + "\"b");
+            }
+            else if (end == "\n")
+            {
+                EXPECT_EQ(value, run + "b");
+            }
+            else
+            {
+                EXPECT_EQ(value, run + end + "b");
+            }
+        }
+        for (char end : {',', '}', ']', ' ', '\t'})
+        {
+            const bool closes = end == '}' || end == ']';
+            const std::string text = "[" + run + "1" + std::string(1, end) + (closes ? "" : "2]");
+            JSONNodePtr root = JSON::Parse(text);
+            ASSERT_NE(root, nullptr) << text;
+            const std::string expected = end == ' ' || end == '\t' ? run + "12" : run + "1";
+            EXPECT_EQ(root->Get(0)->Value(), expected) << text;
+        }
+    }
+}
+}  // namespace

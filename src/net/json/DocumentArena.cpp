@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -38,15 +39,6 @@ struct DocumentArena::Chunk
 {
     Chunk* next;
     char* end;
-};
-
-// Scalars to destroy with the arena, in blocks taken from the arena itself.
-struct DocumentArena::Registry
-{
-    static constexpr uint32_t Capacity = 62;
-    Registry* next;
-    uint32_t count;
-    JSONData* items[Capacity];
 };
 
 // The shared pointer's deleter destroys the arena (its scalars and later blocks); the control
@@ -105,12 +97,10 @@ DocumentArena::DocumentArena(char* begin, char* end)
 
 DocumentArena::~DocumentArena()
 {
-    for (Registry* registry = _registry; registry != nullptr; registry = registry->next)
+    // A scalar holds memory of its own only once its text was changed after parsing.
+    for (JSONData* data : _owners)
     {
-        for (uint32_t i = 0; i < registry->count; ++i)
-        {
-            registry->items[i]->JSONData::~JSONData();
-        }
+        data->JSONData::~JSONData();
     }
     Chunk* chunk = _chunks;
     while (chunk != nullptr)
@@ -166,30 +156,32 @@ bool DocumentArena::Owns(const void* p) const
     return false;
 }
 
-std::string_view DocumentArena::Copy(std::string_view text)
+std::string_view DocumentArena::Copy(std::string_view text, size_t padding)
 {
-    if (text.empty())
+    if (text.empty() && padding == 0)
     {
         return {};
     }
-    auto* copy = static_cast<char*>(Allocate(text.size(), 1));
-    std::memcpy(copy, text.data(), text.size());
+    auto* copy = static_cast<char*>(Allocate(text.size() + padding, 1));
+    if (!text.empty())
+    {
+        std::memcpy(copy, text.data(), text.size());
+    }
+    std::memset(copy + text.size(), 0, padding);
     return {copy, text.size()};
 }
 
 JSONData* DocumentArena::NewData(std::string_view arenaText, bool withQuote)
 {
-    if (_registry == nullptr || _registry->count == Registry::Capacity)
-    {
-        auto* registry = static_cast<Registry*>(Allocate(sizeof(Registry), alignof(Registry)));
-        registry->next = _registry;
-        registry->count = 0;
-        _registry = registry;
-    }
     void* memory = Allocate(sizeof(JSONData), alignof(JSONData));
     auto* data = new (memory) JSONData(arenaText, withQuote, this);
-    _registry->items[_registry->count++] = data;
     return data;
+}
+
+void DocumentArena::HoldsMemory(JSONData* data)
+{
+    std::lock_guard<std::mutex> lock(_ownersMutex);
+    _owners.push_back(data);
 }
 
 std::shared_ptr<JSONNode> DocumentArena::Share(JSONNode* node) const

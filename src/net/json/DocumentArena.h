@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace SimpleJson
 {
@@ -39,17 +41,18 @@ public:
     // Whether p lies in the arena's memory (never freed on its own).
     bool Owns(const void* p) const;
 
-    // A copy of the text in the arena.
-    std::string_view Copy(std::string_view text);
-    // A scalar of the document, destroyed with the arena; its text must lie in the arena.
+    // A copy of the text in the arena, followed by `padding` zero bytes.
+    std::string_view Copy(std::string_view text, size_t padding = 0);
+    // A scalar of the document, whose text must lie in the arena. It holds no memory of its
+    // own until HoldsMemory() says so, and is then destroyed with the arena.
     JSONData* NewData(std::string_view arenaText, bool withQuote);
+    void HoldsMemory(JSONData* data);
 
     // An owning pointer to a scalar of this arena: it keeps the arena alive.
     std::shared_ptr<JSONNode> Share(JSONNode* node) const;
 
 private:
     struct Chunk;
-    struct Registry;
     struct Deleter;
     template <typename T>
     struct BlockAllocator;
@@ -65,7 +68,10 @@ private:
     const char* _firstEnd;
     Chunk* _chunks = nullptr;  // blocks after the first, newest first
     size_t _nextChunk;
-    Registry* _registry = nullptr;
+    // Scalars whose text was changed after parsing, to destroy with the arena; the others
+    // hold nothing of their own. Changes may come from any thread that holds the document.
+    std::mutex _ownersMutex;
+    std::vector<JSONData*> _owners;
     bool _sealed = false;
     std::weak_ptr<DocumentArena> _self;
 };

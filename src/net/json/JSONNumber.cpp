@@ -29,40 +29,10 @@ std::string_view Trim(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-// The common form of a server number: an optional minus and 1 to 18 digits, nothing else.
-// False sends the text down the general path, which accepts the same texts and more.
-bool PlainMagnitude(std::string_view text, bool& negative, uint64_t& magnitude)
-{
-    const char* p = text.data();
-    const char* end = p + text.size();
-    negative = p < end && *p == '-';
-    p += negative ? 1 : 0;
-    if (p == end || end - p > 18)
-    {
-        return false;
-    }
-    uint64_t value = 0;
-    for (; p < end; ++p)
-    {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit > 9)
-        {
-            return false;
-        }
-        value = value * 10 + digit;
-    }
-    magnitude = value;
-    return true;
-}
-
 // Sign and magnitude of an integer text; false when it is not one or the magnitude does not
 // fit 64 bits.
 bool ParseMagnitude(std::string_view text, bool& negative, uint64_t& magnitude)
 {
-    if (PlainMagnitude(text, negative, magnitude))
-    {
-        return true;
-    }
     text = Trim(text);
     negative = false;
     size_t i = 0;
@@ -171,22 +141,22 @@ T TruncateUnsigned(double value)
 }
 }  // namespace
 
-bool JSONNumber::ParseInt64(std::string_view text, int64_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, int64_t& value)
 {
     return ParseSigned(text, value);
 }
 
-bool JSONNumber::ParseUInt64(std::string_view text, uint64_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, uint64_t& value)
 {
     return ParseUnsigned(text, value);
 }
 
-bool JSONNumber::ParseInt32(std::string_view text, int32_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, int32_t& value)
 {
     return ParseSigned(text, value);
 }
 
-bool JSONNumber::ParseUInt32(std::string_view text, uint32_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, uint32_t& value)
 {
     return ParseUnsigned(text, value);
 }

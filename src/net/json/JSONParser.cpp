@@ -1,6 +1,9 @@
 #include "net/json/JSONParser.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,6 +76,61 @@ struct CharTables
 };
 
 constexpr CharTables Tables;
+
+// The source is kept with this many zero bytes after its end, so that a scan may read whole
+// blocks past it (a zero byte is an ordinary character, and the scan stops at the end).
+constexpr size_t ScanPadding = 16;
+
+// The first character at or after p that ends a run (a special character of the table, or the
+// end). Sixteen characters at a time where the processor has the vector instructions.
+template <bool Inside>
+const unsigned char* SkipOrdinary(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    while (p < end)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto is = [&](char c)
+        {
+            return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
+        };
+        __m128i hit;
+        if constexpr (Inside)
+        {
+            hit = _mm_or_si128(_mm_or_si128(is('"'), is('\'')),
+                               _mm_or_si128(_mm_or_si128(is('\\'), is('\n')), is('\r')));
+        }
+        else
+        {
+            // {, }, [ and ] differ from one another in bit 5 only, and the pairs in bit 1.
+            const __m128i folded = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xDF)));
+            const __m128i brackets = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5B)),
+                                                  _mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5D)));
+            const __m128i quotes = _mm_or_si128(_mm_or_si128(is('"'), is('\'')), is('\\'));
+            const __m128i blanks =
+                _mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('\n'), is('\r')));
+            hit = _mm_or_si128(_mm_or_si128(brackets, quotes),
+                               _mm_or_si128(blanks, _mm_or_si128(is(':'), is(','))));
+        }
+        // Characters of 0x80 and above end a run too (their top bit).
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        if (mask != 0)
+        {
+            const unsigned char* found = p + __builtin_ctz(mask);
+            return found < end ? found : end;
+        }
+        p += 16;
+    }
+    return end;
+#else
+    const std::array<bool, 256>& special = Inside ? Tables.inside : Tables.outside;
+    while (p < end && !special[*p])
+    {
+        ++p;
+    }
+    return p;
+#endif
+}
 
 int HexValue(unsigned char c)
 {
@@ -479,14 +537,12 @@ private:
 
     // End of a run of ordinary characters starting at p: well-formed UTF-8 of a text source
     // stays in the run.
-    const unsigned char* ScanRun(const unsigned char* p, const std::array<bool, 256>& special)
+    template <bool Inside>
+    const unsigned char* ScanRun(const unsigned char* p)
     {
         while (true)
         {
-            while (p < _end && !special[*p])
-            {
-                ++p;
-            }
+            p = SkipOrdinary<Inside>(p, _end);
             if constexpr (!Bytes)
             {
                 if (p < _end && *p >= 0x80)
@@ -627,7 +683,7 @@ private:
         while (true)
         {
             const unsigned char* run = p;
-            p = ScanRun(p, Tables.inside);
+            p = ScanRun<true>(p);
             if (p > run)
             {
                 AppendRun(run, p);
@@ -738,7 +794,7 @@ private:
                         _variant = TokenVariant::WithoutQuote;
                     }
                     const unsigned char* run = p;
-                    p = ScanRun(p, Tables.outside);
+                    p = ScanRun<false>(p);
                     if (p > run)
                     {
                         AppendRun(run, p);
@@ -783,8 +839,8 @@ namespace
 template <bool Bytes>
 JSONParser::Outcome Parse(std::string_view source)
 {
-    std::shared_ptr<DocumentArena> arena = DocumentArena::Create(source.size());
-    const std::string_view kept = arena->Copy(source);
+    std::shared_ptr<DocumentArena> arena = DocumentArena::Create(source.size() + ScanPadding);
+    const std::string_view kept = arena->Copy(source, ScanPadding);
     const auto* begin = reinterpret_cast<const unsigned char*>(kept.data());
     WorkspaceLease lease;
     Parser<Bytes> parser(std::move(arena), begin, begin + kept.size(), lease.Get());
@@ -815,6 +871,7 @@ void JSONParser::AppendToArray(JSONArray& array, JSONNodeSlot&& node)
 void JSONParser::ReserveObject(JSONClass& object, size_t count)
 {
     object._dict.reserve(count);
+    object._tags.reserve(count);
 }
 
 uint64_t JSONParser::KeyBit(std::string_view key)
