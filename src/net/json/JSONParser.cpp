@@ -75,7 +75,7 @@ struct CharTables
     }
 };
 
-constexpr CharTables Tables;
+[[maybe_unused]] constexpr CharTables Tables;
 
 // The source is kept with this many zero bytes after its end, so that a scan may read whole
 // blocks past it (a zero byte is an ordinary character, and the scan stops at the end).
