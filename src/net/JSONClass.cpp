@@ -1,6 +1,9 @@
 #include "net/JSONClass.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <functional>
 #include <random>
@@ -15,11 +18,9 @@ namespace SimpleJson
 {
 namespace
 {
-// Below this many members a linear scan beats hashing.
-constexpr size_t IndexThreshold = 24;
 
 // Keys are mostly a few characters long: comparing them in line beats a call to memcmp.
-bool SameKey(const std::string& stored, std::string_view key)
+bool SameKey(const JSONKey& stored, std::string_view key)
 {
     const size_t length = key.size();
     if (stored.size() != length)
@@ -40,31 +41,6 @@ bool SameKey(const std::string& stored, std::string_view key)
         }
     }
     return true;
-}
-
-// Length and the first, second and third (or last) character of a key: keys of up to three
-// characters have distinct tags.
-uint32_t KeyTag(std::string_view key)
-{
-    const size_t n = key.size();
-    const auto at = [&](size_t i)
-    {
-        return static_cast<uint32_t>(static_cast<unsigned char>(key[i]));
-    };
-    uint32_t tag = static_cast<uint32_t>(n < 255 ? n : 255);
-    if (n > 0)
-    {
-        tag |= at(0) << 8;
-    }
-    if (n > 1)
-    {
-        tag |= at(1) << 16;
-    }
-    if (n > 2)
-    {
-        tag |= at(n > 3 ? n - 1 : 2) << 24;
-    }
-    return tag;
 }
 
 size_t HashKey(std::string_view key)
@@ -100,7 +76,7 @@ std::string NewUniqueKey()
 // Invariant-like ordering for ASCII keys: letters compare without case first, lower case before
 // upper case on a tie; anything else falls back to byte order. Stable, which is all that
 // matters for comparing commands.
-bool KeyLess(const std::string& a, const std::string& b)
+bool KeyLess(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
@@ -176,7 +152,25 @@ int32_t JSONClass::IndexOf(std::string_view key) const
         const uint32_t tag = KeyTag(key);
         const uint32_t* tags = _tags.data();
         const size_t n = _tags.size();
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(tag));
+        for (; i + 4 <= n; i += 4)
+        {
+            unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tags + i)), wanted))));
+            while (mask != 0)
+            {
+                const size_t found = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (key.size() <= 3 || SameKey(_dict[found].first, key))
+                {
+                    return static_cast<int32_t>(found);
+                }
+                mask &= mask - 1;
+            }
+        }
+#endif
+        for (; i < n; ++i)
         {
             if (tags[i] == tag && (key.size() <= 3 || SameKey(_dict[i].first, key)))
             {
@@ -237,7 +231,7 @@ void JSONClass::DropIndex()
     _indexMask = 0;
 }
 
-void JSONClass::Store(std::string_view key, JSONNodeSlot&& value)
+void JSONClass::Store(std::string_view key, JSONNodeSlot&& value, bool stable)
 {
     const int32_t position = IndexOf(key);
     if (position >= 0)
@@ -245,13 +239,12 @@ void JSONClass::Store(std::string_view key, JSONNodeSlot&& value)
         _dict[static_cast<size_t>(position)].second = std::move(value);
         return;
     }
-    AppendNew(key, std::move(value));
+    AppendNew(key, std::move(value), stable);
 }
 
-void JSONClass::AppendNew(std::string_view key, JSONNodeSlot&& value)
+void JSONClass::AppendNew(std::string_view key, JSONNodeSlot&& value, bool stable)
 {
-    _dict.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
-                       std::forward_as_tuple(std::move(value)));
+    _dict.emplace_back(JSONKey(key, stable), std::move(value));
     _tags.push_back(KeyTag(key));
     if (_index)
     {
@@ -361,7 +354,7 @@ std::vector<std::string> JSONClass::GetKeys() const
     keys.reserve(_dict.size());
     for (const Member& member : _dict)
     {
-        keys.push_back(member.first);
+        keys.push_back(member.first.String());
     }
     return keys;
 }

@@ -47,12 +47,6 @@ JSONData::JSONData(std::string_view text, bool withQuote)
 
 JSONData::JSONData(const char* text, bool withQuote) : JSONData(std::string_view(text), withQuote) {}
 
-JSONData::JSONData(std::string_view arenaText, bool withQuote, DocumentArena* arena)
-    : JSONNode(JSONNodeKind::Data, arena), _dataWithQuote(withQuote)
-{
-    _text = TextView{arenaText.data(), arenaText.size()};
-}
-
 void JSONData::SetText(std::string_view text)
 {
     _owned.assign(text);

@@ -111,6 +111,7 @@ public:
 
 private:
     friend class DocumentArena;
+    friend class JSONParser;
 
     struct TextView
     {
@@ -119,7 +120,11 @@ private:
     };
 
     // A scalar of a parsed document whose text stays in the document's arena.
-    JSONData(std::string_view arenaText, bool withQuote, DocumentArena* arena);
+    JSONData(std::string_view arenaText, bool withQuote, DocumentArena* arena)
+        : JSONNode(JSONNodeKind::Data, arena), _dataWithQuote(withQuote)
+    {
+        _text = TextView{arenaText.data(), arenaText.size()};
+    }
 
     // Stores a copy of the text, type String.
     void SetText(std::string_view text);

@@ -111,18 +111,6 @@ DocumentArena::~DocumentArena()
     }
 }
 
-void* DocumentArena::Allocate(size_t size, size_t alignment)
-{
-    const auto address = reinterpret_cast<uintptr_t>(_cursor);
-    const uintptr_t aligned = (address + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
-    if (aligned + size <= reinterpret_cast<uintptr_t>(_limit))
-    {
-        _cursor = reinterpret_cast<char*>(aligned + size);
-        return reinterpret_cast<void*>(aligned);
-    }
-    return AllocateSlow(size, alignment);
-}
-
 void* DocumentArena::AllocateSlow(size_t size, size_t alignment)
 {
     const size_t header = AlignUp(sizeof(Chunk), alignof(std::max_align_t));
@@ -134,7 +122,8 @@ void* DocumentArena::AllocateSlow(size_t size, size_t alignment)
     _nextChunk = std::min(room * 2, size_t{64} << 20);
     _cursor = reinterpret_cast<char*>(chunk) + header;
     _limit = chunk->end;
-    return Allocate(size, alignment);
+    void* memory = Allocate(size, alignment);
+    return memory;
 }
 
 bool DocumentArena::Owns(const void* p) const
@@ -169,13 +158,6 @@ std::string_view DocumentArena::Copy(std::string_view text, size_t padding)
     }
     std::memset(copy + text.size(), 0, padding);
     return {copy, text.size()};
-}
-
-JSONData* DocumentArena::NewData(std::string_view arenaText, bool withQuote)
-{
-    void* memory = Allocate(sizeof(JSONData), alignof(JSONData));
-    auto* data = new (memory) JSONData(arenaText, withQuote, this);
-    return data;
 }
 
 void DocumentArena::HoldsMemory(JSONData* data)

@@ -35,7 +35,17 @@ public:
     DocumentArena& operator=(const DocumentArena&) = delete;
 
     // Memory for the document under construction.
-    void* Allocate(size_t size, size_t alignment);
+    void* Allocate(size_t size, size_t alignment)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(_cursor);
+        const uintptr_t aligned = (address + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1);
+        if (aligned + size <= reinterpret_cast<uintptr_t>(_limit))
+        {
+            _cursor = reinterpret_cast<char*>(aligned + size);
+            return reinterpret_cast<void*>(aligned);
+        }
+        return AllocateSlow(size, alignment);
+    }
     bool Sealed() const { return _sealed; }
     void Seal() { _sealed = true; }
     // Whether p lies in the arena's memory (never freed on its own).
@@ -43,9 +53,8 @@ public:
 
     // A copy of the text in the arena, followed by `padding` zero bytes.
     std::string_view Copy(std::string_view text, size_t padding = 0);
-    // A scalar of the document, whose text must lie in the arena. It holds no memory of its
-    // own until HoldsMemory() says so, and is then destroyed with the arena.
-    JSONData* NewData(std::string_view arenaText, bool withQuote);
+    // A scalar of the document (made by the parser) holds no memory of its own until
+    // HoldsMemory() says so, and is then destroyed with the arena.
     void HoldsMemory(JSONData* data);
 
     // An owning pointer to a scalar of this arena: it keeps the arena alive.

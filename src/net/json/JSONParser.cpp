@@ -75,7 +75,7 @@ struct CharTables
     }
 };
 
-[[maybe_unused]] constexpr CharTables Tables;
+constexpr CharTables Tables;
 
 // The source is kept with this many zero bytes after its end, so that a scan may read whole
 // blocks past it (a zero byte is an ordinary character, and the scan stops at the end).
@@ -84,7 +84,8 @@ constexpr size_t ScanPadding = 16;
 // The first character at or after p that ends a run (a special character of the table, or the
 // end). Sixteen characters at a time where the processor has the vector instructions.
 template <bool Inside>
-const unsigned char* SkipOrdinary(const unsigned char* p, const unsigned char* end)
+[[gnu::always_inline]] inline const unsigned char* SkipOrdinary(const unsigned char* p,
+                                                                const unsigned char* end)
 {
 #if defined(__SSE2__)
     while (p < end)
@@ -102,22 +103,31 @@ const unsigned char* SkipOrdinary(const unsigned char* p, const unsigned char* e
         }
         else
         {
-            // {, }, [ and ] differ from one another in bit 5 only, and the pairs in bit 1.
+            // A cheap superset of the special characters outside quotes: everything below '-'
+            // (blanks, quotes, the comma; as signed bytes also 0x80 and above), the colon, and
+            // the brackets and the backslash, which differ in bits 1 and 5 only. Numbers and
+            // words hold none of the rest ('+', '#', control characters ...), which the table
+            // sorts out.
             const __m128i folded = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xDF)));
-            const __m128i brackets = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5B)),
-                                                  _mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5D)));
-            const __m128i quotes = _mm_or_si128(_mm_or_si128(is('"'), is('\'')), is('\\'));
-            const __m128i blanks =
-                _mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('\n'), is('\r')));
-            hit = _mm_or_si128(_mm_or_si128(brackets, quotes),
-                               _mm_or_si128(blanks, _mm_or_si128(is(':'), is(','))));
+            const __m128i brackets = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5B)),
+                                                               _mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5D))),
+                                                  is('\\'));
+            hit = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8('-')), _mm_or_si128(brackets, is(':')));
         }
         // Characters of 0x80 and above end a run too (their top bit).
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
-        if (mask != 0)
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        while (mask != 0)
         {
             const unsigned char* found = p + __builtin_ctz(mask);
-            return found < end ? found : end;
+            if (found >= end)
+            {
+                return end;
+            }
+            if (Inside || Tables.outside[*found])
+            {
+                return found;
+            }
+            mask &= mask - 1;
         }
         p += 16;
     }
@@ -284,6 +294,32 @@ private:
     Workspace& _workspace;
 };
 
+}  // namespace
+
+[[gnu::always_inline]] inline void JSONParser::AddToObject(JSONClass& object, std::string_view key,
+                                                           JSONNodeSlot&& node, uint64_t& seen)
+{
+    if (key.empty())
+    {
+        object.Add(key, TakeNode(std::move(node)));
+        return;
+    }
+    // A bit not seen before proves the key is new, which spares the duplicate search for
+    // nearly every member.
+    const uint64_t bit = KeyBit(key);
+    if ((seen & bit) == 0 && !object._index)
+    {
+        seen |= bit;
+        object._dict.emplace_back(JSONKey(key, true), std::move(node));
+        object._tags.push_back(JSONClass::KeyTag(key));
+        return;
+    }
+    seen |= bit;
+    object.Store(key, std::move(node), true);
+}
+
+namespace
+{
 // The token text is kept as a slice of the source for as long as it is one contiguous run
 // (the common case: a quoted text without escapes, a bare number); only tokens built from
 // several runs or from escapes are copied into the token buffer.
@@ -346,7 +382,8 @@ private:
     JSONNodeSlot NewData()
     {
         const std::string_view text = _buffered ? _arena->Copy(_token) : TokenView();
-        return JSONParser::BorrowNode(_arena->NewData(text, _variant == TokenVariant::WithQuote));
+        return JSONParser::BorrowNode(
+            JSONParser::NewData(*_arena, text, _variant == TokenVariant::WithQuote));
     }
 
     bool Fail(const char* message)
@@ -366,6 +403,13 @@ private:
             return {};
         }
         return {reinterpret_cast<const char*>(_slice), static_cast<size_t>(_sliceEnd - _slice)};
+    }
+
+    // A member name that stays valid as long as the arena: names built from escapes are
+    // copied there from the name buffer.
+    std::string_view ArenaName(const NameRef& name)
+    {
+        return name.inBuffer ? _arena->Copy(NameView(name), 8) : NameView(name);
     }
 
     std::string_view NameView(const NameRef& name) const
@@ -518,8 +562,9 @@ private:
             uint64_t seen = 0;
             for (size_t i = first; i < _stack.size(); ++i)
             {
-                JSONParser::AddToObject(object, NameView(_stack[i].name), std::move(_stack[i].node), seen);
+                JSONParser::AddToObject(object, ArenaName(_stack[i].name), std::move(_stack[i].node), seen);
             }
+            JSONParser::FinishObject(object);
         }
         _stack.resize(first);
         NodeState closed = std::move(_ctx);
@@ -874,45 +919,16 @@ void JSONParser::ReserveObject(JSONClass& object, size_t count)
     object._tags.reserve(count);
 }
 
-uint64_t JSONParser::KeyBit(std::string_view key)
+void JSONParser::FinishObject(JSONClass& object)
 {
-    // Length, first, second and last character, mixed by one multiplication; the top six bits
-    // pick the bit. Short keys that differ only inside (cid, bkk) still land apart.
-    uint64_t h = key.size();
-    if (!key.empty())
-    {
-        h |= uint64_t{static_cast<unsigned char>(key.front())} << 8;
-        h |= uint64_t{static_cast<unsigned char>(key.back())} << 16;
-        if (key.size() > 2)
-        {
-            h |= uint64_t{static_cast<unsigned char>(key[1])} << 24;
-        }
-    }
-    return uint64_t{1} << ((h * 0xFF51AFD7ED558CCDull) >> 58);
+    object.IndexAfterAppends();
 }
 
-void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodeSlot&& node, uint64_t& seen)
+JSONData* JSONParser::NewData(DocumentArena& arena, std::string_view text, bool withQuote)
 {
-    if (key.empty())
-    {
-        object.Add(key, TakeNode(std::move(node)));
-        return;
-    }
-    // A bit not seen before proves the key is new, which spares the duplicate search for
-    // nearly every member.
-    const uint64_t bit = KeyBit(key);
-    if ((seen & bit) == 0)
-    {
-        seen |= bit;
-        object.AppendNew(key, std::move(node));
-        return;
-    }
-    object.Store(key, std::move(node));
+    return new (arena.Allocate(sizeof(JSONData), alignof(JSONData))) JSONData(text, withQuote, &arena);
 }
-}  // namespace SimpleJson
 
-namespace SimpleJson
-{
 JSONNodeSlot JSONParser::BorrowNode(JSONNode* node)
 {
     return JSONNodeSlot::Borrow(node);
