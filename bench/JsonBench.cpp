@@ -382,7 +382,7 @@ int64_t ReadSimple(SimpleJson::JSONNode& node)
     }
     else if (node.IsArray())
     {
-        for (const JSONNodeSlot& child : static_cast<JSONArray&>(node))
+        for (const auto& child : static_cast<JSONArray&>(node))
         {
             sum += ReadSimple(*child);
         }
@@ -425,7 +425,7 @@ int64_t ReadRecords(const SimpleJson::JSONNode& node)
     }
     else if (node.IsArray())
     {
-        for (const JSONNodeSlot& child : static_cast<const JSONArray&>(node))
+        for (const auto& child : static_cast<const JSONArray&>(node))
         {
             sum += ReadRecords(*child);
         }

@@ -74,9 +74,9 @@ struct DocumentArena::BlockAllocator
 
 std::shared_ptr<DocumentArena> DocumentArena::Create(size_t sourceSize)
 {
-    // The source is kept, and its nodes take a few times its size; start with about that and
-    // grow by blocks.
-    const size_t wanted = std::clamp(sourceSize * 5, MinimumFirst, MaximumFirst);
+    // The source is kept, and a document of many small members takes up to about ten times its
+    // size (a member and its scalar are some 90 bytes); start with that and grow by blocks.
+    const size_t wanted = std::clamp(sourceSize * 10, MinimumFirst, MaximumFirst);
     const size_t header = AlignUp(sizeof(DocumentArena), alignof(std::max_align_t));
     const size_t total = header + ControlRoom + wanted;
     char* block = static_cast<char*>(AllocateBlock(total));

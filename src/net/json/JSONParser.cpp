@@ -306,12 +306,13 @@ private:
     }
     // A bit not seen before proves the key is new, which spares the duplicate search for
     // nearly every member.
-    const uint64_t bit = KeyBit(key);
+    const uint32_t tag = JSONClass::KeyTag(key);
+    const uint64_t bit = BitOfTag(tag);
     if ((seen & bit) == 0 && !object._index)
     {
         seen |= bit;
         object._dict.emplace_back(JSONKey(key, true), std::move(node));
-        object._tags.push_back(JSONClass::KeyTag(key));
+        object._tags.push_back(tag);
         return;
     }
     seen |= bit;
@@ -917,6 +918,11 @@ void JSONParser::ReserveObject(JSONClass& object, size_t count)
 {
     object._dict.reserve(count);
     object._tags.reserve(count);
+}
+
+uint32_t JSONParser::KeyTag(std::string_view key)
+{
+    return JSONClass::KeyTag(key);
 }
 
 void JSONParser::FinishObject(JSONClass& object)

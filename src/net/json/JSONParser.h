@@ -33,22 +33,7 @@ public:
     // After the members of a parsed object were added.
     static void FinishObject(JSONClass& object);
     // One bit of 64 standing for the key: keys with different bits differ.
-    static uint64_t KeyBit(std::string_view key)
-    {
-        // Length, first, second and last character, mixed by one multiplication; the top six
-        // bits pick the bit. Short keys that differ only inside (cid, bkk) still land apart.
-        uint64_t h = key.size();
-        if (!key.empty())
-        {
-            h |= uint64_t{static_cast<unsigned char>(key.front())} << 8;
-            h |= uint64_t{static_cast<unsigned char>(key.back())} << 16;
-            if (key.size() > 2)
-            {
-                h |= uint64_t{static_cast<unsigned char>(key[1])} << 24;
-            }
-        }
-        return uint64_t{1} << ((h * 0xFF51AFD7ED558CCDull) >> 58);
-    }
+    static uint64_t KeyBit(std::string_view key) { return BitOfTag(KeyTag(key)); }
     // `seen` collects the KeyBit of the keys added so far, to skip most duplicate searches. The
     // key must lie in the object's arena.
     static void AddToObject(JSONClass& object, std::string_view key, JSONNodeSlot&& node, uint64_t& seen);
@@ -59,5 +44,12 @@ public:
     static JSONData* NewData(DocumentArena& arena, std::string_view text, bool withQuote);
     static JSONNodeSlot OwnNode(JSONNodePtr&& node);
     static JSONNodePtr TakeNode(JSONNodeSlot&& slot);
+
+private:
+    // The member lookup tag of the key (length and three characters), which the object keeps.
+    static uint32_t KeyTag(std::string_view key);
+    // The tag mixed by one multiplication; the top six bits pick the bit. Short keys that
+    // differ only inside (cid, bkk) still land apart.
+    static uint64_t BitOfTag(uint32_t tag) { return uint64_t{1} << ((tag * 0xDF508714E111F47Full) >> 58); }
 };
 }  // namespace SimpleJson
