@@ -1,11 +1,19 @@
 // The JSON document model against RapidJSON's DOM and nlohmann::ordered_json on the same
-// strict-JSON messages: parsing, parsing plus one typed read per field (looked up by key, as
-// records read), and writing a parsed document back.
+// strict-JSON messages: parsing; parsing plus one typed read per field, looked up by key, either
+// converting (As...) or as records read (Peek..., leaving the node as it was); and writing a
+// parsed document back. Workloads: a login burst (many small objects), 30-cell world pushes,
+// command echoes, and a seeded mix of all three.
+//
+// RapidJSON gets its fastest DOM form: one reused memory pool (no allocation per document) and
+// reads that copy nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -100,6 +108,8 @@ std::string WorldUpdate(Generator& g)
     return s + "],\"st\":" + std::to_string(1703671234 + g.Int(0, 1000)) + "}";
 }
 
+// What a client receives right after logging in: the user, the city with its buildings, and
+// the long lists of small records (items, troops, quests, research, boosts, mail, members).
 std::vector<std::string> LoginBurst(Generator& g)
 {
     std::vector<std::string> messages;
@@ -141,13 +151,65 @@ std::vector<std::string> LoginBurst(Generator& g)
                 ",\"ft\":" + std::to_string(g.Int(0, 1 << 30)) + "}";
     }
     city += "],\"itm\":[";
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 300; ++i)
     {
         city += std::string(i ? "," : "") + "{\"id\":" + std::to_string(g.Int(1, 3000)) +
                 ",\"cnt\":" + std::to_string(g.Int(1, 500)) + "}";
     }
+    city += "],\"trp\":[";
+    for (int i = 0; i < 40; ++i)
+    {
+        city += std::string(i ? "," : "") + "{\"tid\":" + std::to_string(g.Int(1, 400)) +
+                ",\"cnt\":" + std::to_string(g.Int(0, 200000)) + ",\"wnd\":" + std::to_string(g.Int(0, 500)) +
+                "}";
+    }
     city += "]}}";
     messages.push_back(city);
+    std::string quests = "{\"e\":\"qst.lst\",\"qs\":[";
+    for (int i = 0; i < 80; ++i)
+    {
+        quests += std::string(i ? "," : "") + "{\"qid\":" + std::to_string(g.Int(1, 9000)) +
+                  ",\"p\":" + std::to_string(g.Int(0, 100)) + ",\"st\":" + std::to_string(g.Int(0, 2)) +
+                  ",\"rw\":[{\"id\":" + std::to_string(g.Int(1, 3000)) +
+                  ",\"cnt\":" + std::to_string(g.Int(1, 50)) + "}]}";
+    }
+    quests += "]}";
+    messages.push_back(quests);
+    std::string research = "{\"e\":\"rsc.lst\",\"rs\":[";
+    for (int i = 0; i < 120; ++i)
+    {
+        research += std::string(i ? "," : "") + "{\"rid\":" + std::to_string(i + 1) +
+                    ",\"lvl\":" + std::to_string(g.Int(0, 10)) + "}";
+    }
+    research += "],\"bf\":[";
+    for (int i = 0; i < 40; ++i)
+    {
+        research += std::string(i ? "," : "") + "{\"bid\":" + std::to_string(g.Int(1, 200)) +
+                    ",\"v\":" + Number(g.Real(0, 50)) +
+                    ",\"et\":" + std::to_string(1703600000 + g.Int(0, 100000)) + "}";
+    }
+    research += "]}";
+    messages.push_back(research);
+    std::string mail = "{\"e\":\"mal.lst\",\"ml\":[";
+    for (int i = 0; i < 50; ++i)
+    {
+        mail += std::string(i ? "," : "") + "{\"mid\":" + std::to_string(g.Int(1, 1 << 30)) +
+                ",\"tp\":" + std::to_string(g.Int(0, 12)) + ",\"rd\":" + (g.Flag() ? "true" : "false") +
+                ",\"sbj\":" + Quote(g.Text(g.Int(2, 6))) +
+                ",\"ts\":" + std::to_string(1703600000 + g.Int(0, 100000)) + "}";
+    }
+    mail += "]}";
+    messages.push_back(mail);
+    std::string members = "{\"e\":\"all.mbr\",\"aid\":" + std::to_string(g.Int(1, 5000)) + ",\"mb\":[";
+    for (int i = 0; i < 50; ++i)
+    {
+        members += std::string(i ? "," : "") + "{\"uid\":" + std::to_string(g.Int(100000, 999999)) +
+                   ",\"nm\":" + Quote(g.Name()) + ",\"rk\":" + std::to_string(g.Int(1, 5)) +
+                   ",\"pw\":" + std::to_string(g.Int(1000, 90000000)) +
+                   ",\"on\":" + (g.Flag() ? "true" : "false") + "}";
+    }
+    members += "]}";
+    messages.push_back(members);
     std::string chat = "{\"e\":\"cht.hst\",\"rid\":3,\"msg\":[";
     for (int i = 0; i < 25; ++i)
     {
@@ -158,10 +220,6 @@ std::vector<std::string> LoginBurst(Generator& g)
     }
     chat += "]}";
     messages.push_back(chat);
-    for (int i = 0; i < 3; ++i)
-    {
-        messages.push_back(WorldUpdate(g));
-    }
     return messages;
 }
 
@@ -212,10 +270,17 @@ const std::vector<std::string>& Messages(int workload)
             result[World].push_back(WorldUpdate(g));
         }
         result[Echo] = Echoes(g);
-        for (int w = 0; w < 3; ++w)
+        // Two login bursts, the world pushes and two rounds of echoes, in a seeded order.
+        for (int round = 0; round < 2; ++round)
         {
-            result[Mix].insert(result[Mix].end(), result[w].begin(), result[w].end());
+            const std::vector<std::string> burst = LoginBurst(g);
+            result[Mix].insert(result[Mix].end(), burst.begin(), burst.end());
+            const std::vector<std::string> echoes = Echoes(g);
+            result[Mix].insert(result[Mix].end(), echoes.begin(), echoes.end());
         }
+        result[Mix].insert(result[Mix].end(), result[World].begin(), result[World].end());
+        std::mt19937 order(7);
+        std::shuffle(result[Mix].begin(), result[Mix].end(), order);
         return result;
     }();
     return sets[static_cast<size_t>(workload)];
@@ -237,8 +302,51 @@ const char* WorkloadName(int workload)
     return names[workload];
 }
 
+// What a record knows about each of its keys: how to read it. Texts are told by their quotes
+// (both models keep that), the rest by key, so that neither model inspects values to choose.
+enum class FieldKind
+{
+    Text,
+    Flag,
+    Real,
+    Whole,
+};
+
+FieldKind KindOf(std::string_view key, bool quoted)
+{
+    if (quoted)
+    {
+        return FieldKind::Text;
+    }
+    if (key.size() == 2)
+    {
+        if (key == "hp" || key == "rt")
+        {
+            return FieldKind::Real;
+        }
+        if (key == "sh" || key == "ok" || key == "rd" || key == "on" ||
+            (key[0] == 's' && key[1] >= '0' && key[1] <= '9'))
+        {
+            return FieldKind::Flag;
+        }
+    }
+    else if (key.size() == 1)
+    {
+        if (key[0] == 'v')
+        {
+            return FieldKind::Real;
+        }
+    }
+    else if (key == "ban" || (key.size() == 3 && key[0] == 's' && key[1] >= '0' && key[1] <= '9'))
+    {
+        return FieldKind::Flag;
+    }
+    return FieldKind::Whole;
+}
+
 // ---- the document model
 
+// One converting typed read per value (As...: the node takes the read's type).
 int64_t ReadSimple(SimpleJson::JSONNode& node)
 {
     using namespace SimpleJson;
@@ -248,43 +356,88 @@ int64_t ReadSimple(SimpleJson::JSONNode& node)
         auto& object = static_cast<JSONClass&>(node);
         for (const auto& member : object)
         {
-            const JSONNodePtr* found = object.Find(member.first);
-            JSONNode& child = **found;
-            if (child.IsData())
-            {
-                auto& data = static_cast<JSONData&>(child);
-                const std::string& raw = data.RawText();
-                if (data.WithQuote())
-                {
-                    sum += static_cast<int64_t>(data.Value().size());
-                }
-                else if (raw == "true" || raw == "false")
-                {
-                    sum += data.AsBool() ? 1 : 0;
-                }
-                else if (raw.find('.') != std::string::npos)
-                {
-                    sum += static_cast<int64_t>(data.AsDouble());
-                }
-                else
-                {
-                    sum += data.AsLong();
-                }
-            }
-            else
+            JSONNode& child = **object.Find(member.first);
+            if (!child.IsData())
             {
                 sum += ReadSimple(child);
+                continue;
+            }
+            auto& data = static_cast<JSONData&>(child);
+            switch (KindOf(member.first, data.WithQuote()))
+            {
+                case FieldKind::Text:
+                    sum += static_cast<int64_t>(data.Value().size());
+                    break;
+                case FieldKind::Flag:
+                    sum += data.AsBool() ? 1 : 0;
+                    break;
+                case FieldKind::Real:
+                    sum += static_cast<int64_t>(data.AsDouble());
+                    break;
+                case FieldKind::Whole:
+                    sum += data.AsInt();
+                    break;
             }
         }
     }
     else if (node.IsArray())
     {
-        for (const JSONNodePtr& child : static_cast<JSONArray&>(node))
+        for (const auto& child : static_cast<JSONArray&>(node))
         {
             sum += ReadSimple(*child);
         }
     }
     return sum;
+}
+
+// The reads records make: look the key up, read without converting (the node stays as it was).
+int64_t ReadRecords(const SimpleJson::JSONNode& node)
+{
+    using namespace SimpleJson;
+    int64_t sum = 0;
+    if (node.IsObject())
+    {
+        const auto& object = static_cast<const JSONClass&>(node);
+        for (const auto& member : object)
+        {
+            const JSONNode& child = **object.Find(member.first);
+            if (!child.IsData())
+            {
+                sum += ReadRecords(child);
+                continue;
+            }
+            switch (KindOf(member.first, static_cast<const JSONData&>(child).WithQuote()))
+            {
+                case FieldKind::Text:
+                    sum += static_cast<int64_t>(child.Value().size());
+                    break;
+                case FieldKind::Flag:
+                    sum += child.PeekBool() ? 1 : 0;
+                    break;
+                case FieldKind::Real:
+                    sum += static_cast<int64_t>(child.PeekDouble());
+                    break;
+                case FieldKind::Whole:
+                    sum += child.PeekInt();
+                    break;
+            }
+        }
+    }
+    else if (node.IsArray())
+    {
+        for (const auto& child : static_cast<const JSONArray&>(node))
+        {
+            sum += ReadRecords(*child);
+        }
+    }
+    return sum;
+}
+
+void Finish(benchmark::State& state, const std::vector<std::string>& messages)
+{
+    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(messages.size()));
+    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
 }
 
 void SimpleParse(benchmark::State& state)
@@ -298,8 +451,7 @@ void SimpleParse(benchmark::State& state)
             benchmark::DoNotOptimize(root.get());
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
 void SimpleParseRead(benchmark::State& state)
@@ -313,8 +465,21 @@ void SimpleParseRead(benchmark::State& state)
             benchmark::DoNotOptimize(ReadSimple(*root));
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
+}
+
+void SimpleParseRecordReads(benchmark::State& state)
+{
+    const auto& messages = Messages(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        for (const std::string& m : messages)
+        {
+            auto root = SimpleJson::JSON::Parse(m);
+            benchmark::DoNotOptimize(ReadRecords(*root));
+        }
+    }
+    Finish(state, messages);
 }
 
 void SimpleWrite(benchmark::State& state)
@@ -333,11 +498,44 @@ void SimpleWrite(benchmark::State& state)
             benchmark::DoNotOptimize(text.data());
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
 // ---- RapidJSON
+
+// Its fastest DOM form: the values of every document and the parser's stacks go into reused
+// pools, so no document allocates.
+using RapidDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>,
+                                                 rapidjson::MemoryPoolAllocator<>>;
+
+class RapidPool
+{
+public:
+    RapidPool()
+        : _valueBuffer(4 << 20),
+          _stackBuffer(1 << 20),
+          _values(_valueBuffer.data(), _valueBuffer.size()),
+          _stack(_stackBuffer.data(), _stackBuffer.size())
+    {
+    }
+
+    // An empty document over the pools, whose previous contents are dropped.
+    RapidDocument& Fresh()
+    {
+        _document.reset();
+        _values.Clear();
+        _stack.Clear();
+        _document.emplace(&_values, 1024, &_stack);
+        return *_document;
+    }
+
+private:
+    std::vector<char> _valueBuffer;
+    std::vector<char> _stackBuffer;
+    rapidjson::MemoryPoolAllocator<> _values;
+    rapidjson::MemoryPoolAllocator<> _stack;
+    std::optional<RapidDocument> _document;
+};
 
 int64_t ReadRapid(const rapidjson::Value& value)
 {
@@ -346,27 +544,27 @@ int64_t ReadRapid(const rapidjson::Value& value)
     {
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it)
         {
-            const auto found = value.FindMember(it->name);
-            const rapidjson::Value& child = found->value;
-            if (child.IsString())
-            {
-                sum += static_cast<int64_t>(std::string(child.GetString(), child.GetStringLength()).size());
-            }
-            else if (child.IsBool())
-            {
-                sum += child.GetBool() ? 1 : 0;
-            }
-            else if (child.IsInt64())
-            {
-                sum += child.GetInt64();
-            }
-            else if (child.IsNumber())
-            {
-                sum += static_cast<int64_t>(child.GetDouble());
-            }
-            else
+            const rapidjson::Value& child = value.FindMember(it->name)->value;
+            if (child.IsObject() || child.IsArray())
             {
                 sum += ReadRapid(child);
+                continue;
+            }
+            switch (
+                KindOf(std::string_view(it->name.GetString(), it->name.GetStringLength()), child.IsString()))
+            {
+                case FieldKind::Text:
+                    sum += static_cast<int64_t>(child.GetStringLength());
+                    break;
+                case FieldKind::Flag:
+                    sum += child.GetBool() ? 1 : 0;
+                    break;
+                case FieldKind::Real:
+                    sum += static_cast<int64_t>(child.GetDouble());
+                    break;
+                case FieldKind::Whole:
+                    sum += child.GetInt();
+                    break;
             }
         }
     }
@@ -383,33 +581,34 @@ int64_t ReadRapid(const rapidjson::Value& value)
 void RapidParse(benchmark::State& state)
 {
     const auto& messages = Messages(static_cast<int>(state.range(0)));
+    RapidPool pool;
     for (auto _ : state)
     {
         for (const std::string& m : messages)
         {
-            rapidjson::Document document;
+            RapidDocument& document = pool.Fresh();
             document.Parse(m.data(), m.size());
             benchmark::DoNotOptimize(&document);
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
+// RapidJSON's reads never convert, so this stands for both read forms.
 void RapidParseRead(benchmark::State& state)
 {
     const auto& messages = Messages(static_cast<int>(state.range(0)));
+    RapidPool pool;
     for (auto _ : state)
     {
         for (const std::string& m : messages)
         {
-            rapidjson::Document document;
+            RapidDocument& document = pool.Fresh();
             document.Parse(m.data(), m.size());
             benchmark::DoNotOptimize(ReadRapid(document));
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
 void RapidWrite(benchmark::State& state)
@@ -420,19 +619,19 @@ void RapidWrite(benchmark::State& state)
     {
         documents[i].Parse(messages[i].data(), messages[i].size());
     }
+    rapidjson::StringBuffer buffer;
     for (auto _ : state)
     {
         for (const auto& document : documents)
         {
-            rapidjson::StringBuffer buffer;
+            buffer.Clear();
             rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
             document.Accept(writer);
             std::string text(buffer.GetString(), buffer.GetSize());
             benchmark::DoNotOptimize(text.data());
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
 // ---- nlohmann::ordered_json
@@ -445,25 +644,25 @@ int64_t ReadNlohmann(const nlohmann::ordered_json& value)
         for (auto it = value.begin(); it != value.end(); ++it)
         {
             const auto& child = *value.find(it.key());
-            if (child.is_string())
-            {
-                sum += static_cast<int64_t>(child.get<std::string>().size());
-            }
-            else if (child.is_boolean())
-            {
-                sum += child.get<bool>() ? 1 : 0;
-            }
-            else if (child.is_number_integer())
-            {
-                sum += child.get<int64_t>();
-            }
-            else if (child.is_number())
-            {
-                sum += static_cast<int64_t>(child.get<double>());
-            }
-            else
+            if (child.is_object() || child.is_array())
             {
                 sum += ReadNlohmann(child);
+                continue;
+            }
+            switch (KindOf(it.key(), child.is_string()))
+            {
+                case FieldKind::Text:
+                    sum += static_cast<int64_t>(child.get_ref<const std::string&>().size());
+                    break;
+                case FieldKind::Flag:
+                    sum += child.get<bool>() ? 1 : 0;
+                    break;
+                case FieldKind::Real:
+                    sum += static_cast<int64_t>(child.get<double>());
+                    break;
+                case FieldKind::Whole:
+                    sum += child.get<int32_t>();
+                    break;
             }
         }
     }
@@ -488,8 +687,7 @@ void NlohmannParse(benchmark::State& state)
             benchmark::DoNotOptimize(&document);
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
 void NlohmannParseRead(benchmark::State& state)
@@ -503,8 +701,7 @@ void NlohmannParseRead(benchmark::State& state)
             benchmark::DoNotOptimize(ReadNlohmann(document));
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
 void NlohmannWrite(benchmark::State& state)
@@ -523,28 +720,32 @@ void NlohmannWrite(benchmark::State& state)
             benchmark::DoNotOptimize(text.data());
         }
     }
-    state.SetBytesProcessed(state.iterations() * TotalBytes(messages));
-    state.SetLabel(WorkloadName(static_cast<int>(state.range(0))));
+    Finish(state, messages);
 }
 
-// Same results from all three readers, so the comparison reads the same data.
+// Same results from every reader, so the comparison reads the same data.
 void CheckReadersAgree(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        for (const std::string& m : Messages(Mix))
+        for (int workload = Login; workload <= Mix; ++workload)
         {
-            auto simple = SimpleJson::JSON::Parse(m);
-            rapidjson::Document rapid;
-            rapid.Parse(m.data(), m.size());
-            const auto nlohmannDocument = nlohmann::ordered_json::parse(m);
-            const int64_t a = ReadSimple(*simple);
-            const int64_t b = ReadRapid(rapid);
-            const int64_t c = ReadNlohmann(nlohmannDocument);
-            if (a != b || b != c)
+            for (const std::string& m : Messages(workload))
             {
-                state.SkipWithError("readers disagree");
-                return;
+                auto simple = SimpleJson::JSON::Parse(m);
+                rapidjson::Document rapid;
+                rapid.Parse(m.data(), m.size());
+                const auto nlohmannDocument = nlohmann::ordered_json::parse(m);
+                const int64_t records = ReadRecords(*simple);
+                const int64_t converting = ReadSimple(*simple);
+                const int64_t again = ReadRecords(*simple);
+                const int64_t b = ReadRapid(rapid);
+                const int64_t c = ReadNlohmann(nlohmannDocument);
+                if (rapid.HasParseError() || records != b || converting != b || again != b || b != c)
+                {
+                    state.SkipWithError("readers disagree");
+                    return;
+                }
             }
         }
     }
@@ -557,6 +758,7 @@ NORVEKS_JSON_BENCH(SimpleParse);
 NORVEKS_JSON_BENCH(RapidParse);
 NORVEKS_JSON_BENCH(NlohmannParse);
 NORVEKS_JSON_BENCH(SimpleParseRead);
+NORVEKS_JSON_BENCH(SimpleParseRecordReads);
 NORVEKS_JSON_BENCH(RapidParseRead);
 NORVEKS_JSON_BENCH(NlohmannParseRead);
 NORVEKS_JSON_BENCH(SimpleWrite);

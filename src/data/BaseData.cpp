@@ -28,8 +28,9 @@ void BaseData::Update(const BaseData& other)
     if (other._data->IsObject())
     {
         // Copy the member list first: the other node may be this very node.
-        const SimpleJson::JSONClass::Members members =
-            static_cast<const SimpleJson::JSONClass&>(*other._data).Items();
+        std::vector<std::pair<std::string, SimpleJson::JSONNodePtr>> members;
+        for (const auto& [key, value] : static_cast<const SimpleJson::JSONClass&>(*other._data).Items())
+            members.emplace_back(key, value);
         for (const auto& [key, value] : members)
             _data->Set(key, value);
     }
@@ -102,7 +103,7 @@ const SimpleJson::JSONNode* BaseData::FindMember(std::string_view key) const
     if (_data->IsObject())
     {
         // The hot path: no reference-count traffic for a property read.
-        const SimpleJson::JSONNodePtr* member = static_cast<const SimpleJson::JSONClass&>(*_data).Find(key);
+        const SimpleJson::JSONNodeSlot* member = static_cast<const SimpleJson::JSONClass&>(*_data).Find(key);
         return member ? member->get() : nullptr;
     }
     return nullptr;

@@ -18,7 +18,21 @@ JSONArray::JSONArray(int32_t capacity) : JSONNode(JSONNodeKind::Array)
     }
 }
 
-JSONArray::JSONArray(List nodes) : JSONNode(JSONNodeKind::Array), _list(std::move(nodes)) {}
+JSONArray::JSONArray(const std::vector<JSONNodePtr>& nodes) : JSONNode(JSONNodeKind::Array)
+{
+    _list.reserve(nodes.size());
+    for (const JSONNodePtr& node : nodes)
+    {
+        _list.push_back(Adopt(JSONNodePtr(node)));
+    }
+}
+
+JSONArray::JSONArray(std::shared_ptr<DocumentArena> arena)
+    : JSONNode(JSONNodeKind::Array, arena.get()),
+      _pin(std::move(arena)),
+      _list(ArenaAllocator<JSONNodeSlot>(Arena()))
+{
+}
 
 JSONArray::~JSONArray()
 {
@@ -28,23 +42,23 @@ JSONArray::~JSONArray()
         EndRelease();
         return;
     }
-    for (JSONNodePtr& child : _list)
+    for (JSONNodeSlot& child : _list)
     {
-        if (child && (child->IsArray() || child->IsObject()) && child.use_count() == 1)
+        if (child && (child->IsArray() || child->IsObject()) && child.UseCount() == 1)
         {
-            Defer(std::move(child));
+            Defer(Take(std::move(child)));
         }
     }
 }
 
 void JSONArray::Add(std::string_view, JSONNodePtr item)
 {
-    _list.push_back(std::move(item));
+    _list.push_back(Adopt(std::move(item)));
 }
 
 void JSONArray::Add(JSONNodePtr item)
 {
-    _list.push_back(std::move(item));
+    _list.push_back(Adopt(std::move(item)));
 }
 
 JSONNodePtr JSONArray::Get(int32_t index)
@@ -53,18 +67,18 @@ JSONNodePtr JSONArray::Get(int32_t index)
     {
         return NodePool::Make<JSONLazyCreator>(shared_from_this());
     }
-    return _list[static_cast<size_t>(index)];
+    return _list[static_cast<size_t>(index)].Share();
 }
 
 void JSONArray::Set(int32_t index, JSONNodePtr value)
 {
     if (index < 0 || index >= Count())
     {
-        _list.push_back(std::move(value));
+        _list.push_back(Adopt(std::move(value)));
     }
     else
     {
-        _list[static_cast<size_t>(index)] = std::move(value);
+        _list[static_cast<size_t>(index)] = Adopt(std::move(value));
     }
 }
 
@@ -75,7 +89,7 @@ JSONNodePtr JSONArray::Get(std::string_view)
 
 void JSONArray::Set(std::string_view, JSONNodePtr value)
 {
-    _list.push_back(std::move(value));
+    _list.push_back(Adopt(std::move(value)));
 }
 
 JSONNodePtr JSONArray::Remove(int32_t index)
@@ -84,7 +98,7 @@ JSONNodePtr JSONArray::Remove(int32_t index)
     {
         return nullptr;
     }
-    JSONNodePtr removed = std::move(_list[static_cast<size_t>(index)]);
+    JSONNodePtr removed = Take(std::move(_list[static_cast<size_t>(index)]));
     _list.erase(_list.begin() + index);
     return removed;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/JSONNode.h"
+#include "net/json/DocumentArena.h"
 
 namespace SimpleJson
 {
@@ -15,11 +16,13 @@ namespace SimpleJson
 class JSONArray : public JSONNode, public std::enable_shared_from_this<JSONArray>
 {
 public:
-    using List = std::vector<JSONNodePtr>;
+    using List = std::vector<JSONNodeSlot, ArenaAllocator<JSONNodeSlot>>;
 
     JSONArray();
     explicit JSONArray(int32_t capacity);
-    explicit JSONArray(List nodes);
+    explicit JSONArray(const std::vector<JSONNodePtr>& nodes);
+    // An array of a parsed document: its element list is kept in the document's arena.
+    explicit JSONArray(std::shared_ptr<DocumentArena> arena);
     ~JSONArray() override;
 
     using JSONNode::Add;
@@ -50,6 +53,8 @@ public:
 private:
     friend class JSONParser;
 
+    // Declared first: the arena outlives the element list kept in it.
+    std::shared_ptr<DocumentArena> _pin;
     List _list;
 };
 }  // namespace SimpleJson

@@ -1,6 +1,9 @@
 #include "net/JSONClass.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <functional>
 #include <random>
@@ -15,11 +18,9 @@ namespace SimpleJson
 {
 namespace
 {
-// Below this many members a linear scan beats hashing.
-constexpr size_t IndexThreshold = 24;
 
 // Keys are mostly a few characters long: comparing them in line beats a call to memcmp.
-bool SameKey(const std::string& stored, std::string_view key)
+bool SameKey(const JSONKey& stored, std::string_view key)
 {
     const size_t length = key.size();
     if (stored.size() != length)
@@ -75,7 +76,7 @@ std::string NewUniqueKey()
 // Invariant-like ordering for ASCII keys: letters compare without case first, lower case before
 // upper case on a tie; anything else falls back to byte order. Stable, which is all that
 // matters for comparing commands.
-bool KeyLess(const std::string& a, const std::string& b)
+bool KeyLess(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
@@ -112,7 +113,16 @@ JSONClass::JSONClass(int32_t capacity) : JSONNode(JSONNodeKind::Object)
     if (capacity > 0)
     {
         _dict.reserve(static_cast<size_t>(capacity));
+        _tags.reserve(static_cast<size_t>(capacity));
     }
+}
+
+JSONClass::JSONClass(std::shared_ptr<DocumentArena> arena)
+    : JSONNode(JSONNodeKind::Object, arena.get()),
+      _pin(std::move(arena)),
+      _dict(ArenaAllocator<Member>(Arena())),
+      _tags(ArenaAllocator<uint32_t>(Arena()))
+{
 }
 
 JSONClass::~JSONClass()
@@ -125,10 +135,10 @@ JSONClass::~JSONClass()
     }
     for (Member& member : _dict)
     {
-        JSONNodePtr& child = member.second;
-        if (child && (child->IsArray() || child->IsObject()) && child.use_count() == 1)
+        JSONNodeSlot& child = member.second;
+        if (child && (child->IsArray() || child->IsObject()) && child.UseCount() == 1)
         {
-            Defer(std::move(child));
+            Defer(Take(std::move(child)));
         }
     }
 }
@@ -137,10 +147,32 @@ int32_t JSONClass::IndexOf(std::string_view key) const
 {
     if (!_index)
     {
-        const size_t n = _dict.size();
-        for (size_t i = 0; i < n; ++i)
+        // The tags alone tell keys of up to three characters; longer ones are compared when
+        // their tags agree.
+        const uint32_t tag = KeyTag(key);
+        const uint32_t* tags = _tags.data();
+        const size_t n = _tags.size();
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(tag));
+        for (; i + 4 <= n; i += 4)
         {
-            if (SameKey(_dict[i].first, key))
+            unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tags + i)), wanted))));
+            while (mask != 0)
+            {
+                const size_t found = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (key.size() <= 3 || SameKey(_dict[found].first, key))
+                {
+                    return static_cast<int32_t>(found);
+                }
+                mask &= mask - 1;
+            }
+        }
+#endif
+        for (; i < n; ++i)
+        {
+            if (tags[i] == tag && (key.size() <= 3 || SameKey(_dict[i].first, key)))
             {
                 return static_cast<int32_t>(i);
             }
@@ -199,7 +231,7 @@ void JSONClass::DropIndex()
     _indexMask = 0;
 }
 
-void JSONClass::Store(std::string_view key, JSONNodePtr&& value)
+void JSONClass::Store(std::string_view key, JSONNodeSlot&& value, bool stable)
 {
     const int32_t position = IndexOf(key);
     if (position >= 0)
@@ -207,13 +239,13 @@ void JSONClass::Store(std::string_view key, JSONNodePtr&& value)
         _dict[static_cast<size_t>(position)].second = std::move(value);
         return;
     }
-    AppendNew(key, std::move(value));
+    AppendNew(key, std::move(value), stable);
 }
 
-void JSONClass::AppendNew(std::string_view key, JSONNodePtr&& value)
+void JSONClass::AppendNew(std::string_view key, JSONNodeSlot&& value, bool stable)
 {
-    _dict.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
-                       std::forward_as_tuple(std::move(value)));
+    _dict.emplace_back(JSONKey(key, stable), std::move(value));
+    _tags.push_back(KeyTag(key));
     if (_index)
     {
         if (_dict.size() * 2 > static_cast<size_t>(_indexMask) + 1)
@@ -235,11 +267,11 @@ void JSONClass::Add(std::string_view key, JSONNodePtr item)
 {
     if (key.empty())
     {
-        Store(NewUniqueKey(), std::move(item));
+        Store(NewUniqueKey(), Adopt(std::move(item)));
     }
     else
     {
-        Store(key, std::move(item));
+        Store(key, Adopt(std::move(item)));
     }
 }
 
@@ -249,7 +281,7 @@ JSONNodePtr JSONClass::Get(int32_t index)
     {
         return nullptr;
     }
-    return _dict[static_cast<size_t>(index)].second;
+    return _dict[static_cast<size_t>(index)].second.Share();
 }
 
 void JSONClass::Set(int32_t index, JSONNodePtr value)
@@ -258,7 +290,7 @@ void JSONClass::Set(int32_t index, JSONNodePtr value)
     {
         return;
     }
-    _dict[static_cast<size_t>(index)].second = std::move(value);
+    _dict[static_cast<size_t>(index)].second = Adopt(std::move(value));
 }
 
 JSONNodePtr JSONClass::Get(std::string_view key)
@@ -266,14 +298,14 @@ JSONNodePtr JSONClass::Get(std::string_view key)
     const int32_t position = IndexOf(key);
     if (position >= 0)
     {
-        return _dict[static_cast<size_t>(position)].second;
+        return _dict[static_cast<size_t>(position)].second.Share();
     }
     return NodePool::Make<JSONLazyCreator>(shared_from_this(), std::string(key));
 }
 
 void JSONClass::Set(std::string_view key, JSONNodePtr value)
 {
-    Store(key, std::move(value));
+    Store(key, Adopt(std::move(value)));
 }
 
 JSONNodePtr JSONClass::Remove(std::string_view key)
@@ -292,8 +324,9 @@ JSONNodePtr JSONClass::Remove(int32_t index)
     {
         return nullptr;
     }
-    JSONNodePtr removed = std::move(_dict[static_cast<size_t>(index)].second);
+    JSONNodePtr removed = Take(std::move(_dict[static_cast<size_t>(index)].second));
     _dict.erase(_dict.begin() + index);
+    _tags.erase(_tags.begin() + index);
     if (_index)
     {
         RebuildIndex();
@@ -305,7 +338,7 @@ JSONNodePtr JSONClass::Remove(const JSONNodePtr& node)
 {
     for (size_t i = 0; i < _dict.size(); ++i)
     {
-        if (AreEqual(_dict[i].second, node))
+        if (AreEqual(_dict[i].second.get(), node.get()))
         {
             JSONNodePtr keep = node;
             Remove(static_cast<int32_t>(i));
@@ -321,7 +354,7 @@ std::vector<std::string> JSONClass::GetKeys() const
     keys.reserve(_dict.size());
     for (const Member& member : _dict)
     {
-        keys.push_back(member.first);
+        keys.push_back(member.first.String());
     }
     return keys;
 }
@@ -339,11 +372,11 @@ bool JSONClass::TryGetValue(std::string_view key, JSONNodePtr& value) const
         value = nullptr;
         return false;
     }
-    value = _dict[static_cast<size_t>(position)].second;
+    value = _dict[static_cast<size_t>(position)].second.Share();
     return true;
 }
 
-const JSONNodePtr* JSONClass::Find(std::string_view key) const
+const JSONNodeSlot* JSONClass::Find(std::string_view key) const
 {
     const int32_t position = IndexOf(key);
     return position < 0 ? nullptr : &_dict[static_cast<size_t>(position)].second;

@@ -1,6 +1,7 @@
 #include "net/JSONData.h"
 
 #include <bit>
+#include <cmath>
 #include <utility>
 
 #include "net/json/JSONNumber.h"
@@ -33,18 +34,29 @@ uint64_t DoubleToBits(double value)
 }  // namespace
 
 JSONData::JSONData(std::string text, bool withQuote)
-    : JSONNode(JSONNodeKind::Data), _data(std::move(text)), _dataWithQuote(withQuote)
+    : JSONNode(JSONNodeKind::Data), _dataWithQuote(withQuote), _owned(std::move(text))
 {
+    _text = TextView{_owned.data(), _owned.size()};
 }
 
 JSONData::JSONData(std::string_view text, bool withQuote)
-    : JSONNode(JSONNodeKind::Data), _data(text), _dataWithQuote(withQuote)
+    : JSONNode(JSONNodeKind::Data), _dataWithQuote(withQuote), _owned(text)
 {
+    _text = TextView{_owned.data(), _owned.size()};
 }
 
-JSONData::JSONData(const char* text, bool withQuote)
-    : JSONNode(JSONNodeKind::Data), _data(text), _dataWithQuote(withQuote)
+JSONData::JSONData(const char* text, bool withQuote) : JSONData(std::string_view(text), withQuote) {}
+
+void JSONData::SetText(std::string_view text)
 {
+    _owned.assign(text);
+    if (Arena() != nullptr && !_holdsMemory && _owned.capacity() > std::string().capacity())
+    {
+        _holdsMemory = true;
+        Arena()->HoldsMemory(this);
+    }
+    _text = TextView{_owned.data(), _owned.size()};
+    _dataType = DataType::String;
 }
 
 JSONData::JSONData(bool value) : JSONNode(JSONNodeKind::Data)
@@ -74,7 +86,7 @@ void JSONData::AppendValue(std::string& out) const
     switch (_dataType)
     {
         case DataType::String:
-            out.append(_data);
+            out.append(_text.data, _text.size);
             break;
         case DataType::Long:
         case DataType::Int:
@@ -100,7 +112,7 @@ std::string JSONData::Value() const
 {
     if (_dataType == DataType::String)
     {
-        return _data;
+        return std::string(_text.data, _text.size);
     }
     std::string text;
     AppendValue(text);
@@ -109,8 +121,7 @@ std::string JSONData::Value() const
 
 void JSONData::SetValue(std::string_view value)
 {
-    _data.assign(value);
-    _dataType = DataType::String;
+    SetText(value);
     _dataWithQuote = true;
 }
 
@@ -124,24 +135,88 @@ void JSONData::ToStringBuilder(std::string& builder) const
     if (_dataWithQuote)
     {
         builder.push_back('"');
-        JSONWriter::Escape(_data, builder);
+        JSONWriter::Escape(RawText(), builder);
         builder.push_back('"');
     }
     else
     {
-        JSONWriter::Escape(_data, builder);
+        JSONWriter::EscapeBare(RawText(), builder);
     }
 }
 
 // Peeks compute what the converting read returns; the converting read stores it afterwards.
 // Where a read falls back to AsDouble(), the fallback converts through Double first, which
 // leaves the same final state as storing the read's own type directly.
+//
+// A value stored with another number type reads as if its text were parsed, without making
+// the text: an integer's text is its exact decimal form, so it reads as itself where it fits and
+// otherwise through its nearest double; a Bool's text ("true", "false") is no number and reads
+// as 0. A Double's 15-digit text can round a fraction to a whole number (0.9999999999999999 is
+// written 1), so only whole, infinite and not-a-number values take the direct path there.
+
+namespace
+{
+bool IsInteger(JSONData::DataType type)
+{
+    return type == JSONData::DataType::Long || type == JSONData::DataType::Int ||
+           type == JSONData::DataType::ULong || type == JSONData::DataType::UInt;
+}
+
+bool IsSigned(JSONData::DataType type)
+{
+    return type == JSONData::DataType::Long || type == JSONData::DataType::Int;
+}
+
+// A Double whose text is no fraction (or no number): integer reads truncate it directly.
+bool WholeOrNotFinite(double value)
+{
+    return !std::isfinite(value) || value == std::trunc(value);
+}
+
+// An integer read of a stored integer: the value where it fits T, else T's truncation of the
+// nearest double (which saturates), as parsing the decimal text and falling back would give.
+template <typename T>
+T FromStoredInteger(bool isSigned, uint64_t bits, T (*truncate)(double))
+{
+    if (isSigned)
+    {
+        const int64_t value = static_cast<int64_t>(bits);
+        if (std::in_range<T>(value))
+        {
+            return static_cast<T>(value);
+        }
+        return truncate(static_cast<double>(value));
+    }
+    if (std::in_range<T>(bits))
+    {
+        return static_cast<T>(bits);
+    }
+    return truncate(static_cast<double>(bits));
+}
+}  // namespace
 
 int64_t JSONData::PeekLong() const
 {
+    if (_dataType == DataType::String)
+    {
+        int64_t parsed;
+        return JSONNumber::ParseInt64(RawText(), parsed) ? parsed : JSONNumber::TruncateToInt64(PeekDouble());
+    }
     if (_dataType == DataType::Long)
     {
         return static_cast<int64_t>(_dataBuffer);
+    }
+    if (IsInteger(_dataType))
+    {
+        return FromStoredInteger<int64_t>(IsSigned(_dataType), _dataBuffer, &JSONNumber::TruncateToInt64);
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToInt64(BitsToDouble(_dataBuffer));
     }
     int64_t value;
     std::string scratch;
@@ -154,9 +229,31 @@ int64_t JSONData::PeekLong() const
 
 uint64_t JSONData::PeekULong() const
 {
+    if (_dataType == DataType::String)
+    {
+        uint64_t parsed;
+        return JSONNumber::ParseUInt64(RawText(), parsed) ? parsed
+                                                          : JSONNumber::TruncateToUInt64(PeekDouble());
+    }
     if (_dataType == DataType::ULong)
     {
         return _dataBuffer;
+    }
+    if (IsInteger(_dataType))
+    {
+        if (IsSigned(_dataType) && static_cast<int64_t>(_dataBuffer) < 0)
+        {
+            return JSONNumber::TruncateToUInt64(static_cast<double>(static_cast<int64_t>(_dataBuffer)));
+        }
+        return _dataBuffer;
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToUInt64(BitsToDouble(_dataBuffer));
     }
     uint64_t value;
     std::string scratch;
@@ -169,9 +266,26 @@ uint64_t JSONData::PeekULong() const
 
 int32_t JSONData::PeekInt() const
 {
+    if (_dataType == DataType::String)
+    {
+        int32_t parsed;
+        return JSONNumber::ParseInt32(RawText(), parsed) ? parsed : JSONNumber::TruncateToInt32(PeekDouble());
+    }
     if (_dataType == DataType::Int)
     {
         return static_cast<int32_t>(static_cast<int64_t>(_dataBuffer));
+    }
+    if (IsInteger(_dataType))
+    {
+        return FromStoredInteger<int32_t>(IsSigned(_dataType), _dataBuffer, &JSONNumber::TruncateToInt32);
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToInt32(BitsToDouble(_dataBuffer));
     }
     int32_t value;
     std::string scratch;
@@ -184,9 +298,27 @@ int32_t JSONData::PeekInt() const
 
 uint32_t JSONData::PeekUInt() const
 {
+    if (_dataType == DataType::String)
+    {
+        uint32_t parsed;
+        return JSONNumber::ParseUInt32(RawText(), parsed) ? parsed
+                                                          : JSONNumber::TruncateToUInt32(PeekDouble());
+    }
     if (_dataType == DataType::UInt)
     {
         return static_cast<uint32_t>(_dataBuffer);
+    }
+    if (IsInteger(_dataType))
+    {
+        return FromStoredInteger<uint32_t>(IsSigned(_dataType), _dataBuffer, &JSONNumber::TruncateToUInt32);
+    }
+    if (_dataType == DataType::Bool)
+    {
+        return 0;
+    }
+    if (_dataType == DataType::Double && WholeOrNotFinite(BitsToDouble(_dataBuffer)))
+    {
+        return JSONNumber::TruncateToUInt32(BitsToDouble(_dataBuffer));
     }
     uint32_t value;
     std::string scratch;
@@ -204,9 +336,20 @@ float JSONData::PeekFloat() const
 
 double JSONData::PeekDouble() const
 {
-    if (_dataType == DataType::Double)
+    switch (_dataType)
     {
-        return BitsToDouble(_dataBuffer);
+        case DataType::Double:
+            return BitsToDouble(_dataBuffer);
+        case DataType::Long:
+        case DataType::Int:
+            return static_cast<double>(static_cast<int64_t>(_dataBuffer));
+        case DataType::ULong:
+        case DataType::UInt:
+            return static_cast<double>(_dataBuffer);
+        case DataType::Bool:
+            return 0.0;
+        default:
+            break;
     }
     double value;
     std::string scratch;
@@ -234,9 +377,21 @@ Decimal JSONData::PeekDecimal() const
 
 bool JSONData::PeekBool() const
 {
-    if (_dataType == DataType::Bool)
+    switch (_dataType)
     {
-        return _dataBuffer != 0;
+        case DataType::Bool:
+            return _dataBuffer != 0;
+        case DataType::Long:
+        case DataType::Int:
+        case DataType::ULong:
+        case DataType::UInt:
+            // The text of an integer is "0" only for 0.
+            return _dataBuffer != 0;
+        case DataType::Double:
+            // Likewise for a Double, -0 included; not-a-number is "NaN".
+            return !(BitsToDouble(_dataBuffer) == 0.0);
+        default:
+            break;
     }
     std::string scratch;
     const std::string_view text = TextOf(*this, scratch);
@@ -259,7 +414,7 @@ void JSONData::SetAsLong(int64_t value)
 {
     _dataType = DataType::Long;
     _dataBuffer = static_cast<uint64_t>(value);
-    _data.clear();
+    ClearText();
 }
 
 uint64_t JSONData::AsULong()
@@ -273,7 +428,7 @@ void JSONData::SetAsULong(uint64_t value)
 {
     _dataType = DataType::ULong;
     _dataBuffer = value;
-    _data.clear();
+    ClearText();
 }
 
 int32_t JSONData::AsInt()
@@ -287,7 +442,7 @@ void JSONData::SetAsInt(int32_t value)
 {
     _dataType = DataType::Int;
     _dataBuffer = static_cast<uint64_t>(static_cast<int64_t>(value));
-    _data.clear();
+    ClearText();
 }
 
 uint32_t JSONData::AsUInt()
@@ -301,7 +456,7 @@ void JSONData::SetAsUInt(uint32_t value)
 {
     _dataType = DataType::UInt;
     _dataBuffer = value;
-    _data.clear();
+    ClearText();
 }
 
 float JSONData::AsFloat()
@@ -325,7 +480,7 @@ void JSONData::SetAsDouble(double value)
 {
     _dataType = DataType::Double;
     _dataBuffer = DoubleToBits(value);
-    _data.clear();
+    ClearText();
 }
 
 Decimal JSONData::AsDecimal()
@@ -339,7 +494,7 @@ void JSONData::SetAsDecimal(const Decimal& value)
 {
     _dataType = DataType::Decimal;
     _dataBufferDecimal = value;
-    _data.clear();
+    ClearText();
 }
 
 bool JSONData::AsBool()
@@ -353,6 +508,6 @@ void JSONData::SetAsBool(bool value)
 {
     _dataType = DataType::Bool;
     _dataBuffer = value ? 1 : 0;
-    _data.clear();
+    ClearText();
 }
 }  // namespace SimpleJson

@@ -7,6 +7,7 @@
 
 #include "net/JSONNode.h"
 #include "net/json/Decimal.h"
+#include "net/json/DocumentArena.h"
 
 namespace SimpleJson
 {
@@ -68,8 +69,11 @@ public:
     DataType Type() const { return _dataType; }
     bool IsSimpleType() const { return _dataType != DataType::String; }
     bool WithQuote() const { return _dataWithQuote; }
-    // The stored text while the type is String.
-    const std::string& RawText() const { return _data; }
+    // The stored text while the type is String (empty for the other types).
+    std::string_view RawText() const
+    {
+        return _dataType == DataType::String ? std::string_view(_text.data, _text.size) : std::string_view();
+    }
 
     using JSONNode::Equals;
     std::string Value() const override;
@@ -106,13 +110,39 @@ public:
     void ToStringBuilder(std::string& builder) const override;
 
 private:
-    std::string _data;
+    friend class DocumentArena;
+    friend class JSONParser;
+
+    struct TextView
+    {
+        const char* data;
+        size_t size;
+    };
+
+    // A scalar of a parsed document whose text stays in the document's arena.
+    JSONData(std::string_view arenaText, bool withQuote, DocumentArena* arena)
+        : JSONNode(JSONNodeKind::Data, arena), _dataWithQuote(withQuote)
+    {
+        _text = TextView{arenaText.data(), arenaText.size()};
+    }
+
+    // Stores a copy of the text, type String.
+    void SetText(std::string_view text);
+    // Leaves the String type: the text is dropped.
+    void ClearText() { _owned.clear(); }
+
+    bool _dataWithQuote = true;
+    // A scalar of an arena whose text left the arena: the arena destroys it.
+    bool _holdsMemory = false;
+    DataType _dataType = DataType::String;
+    // The text of a String value when it is not the arena's.
+    std::string _owned;
     union
     {
-        uint64_t _dataBuffer = 0;
+        // String: the text, in _owned or in the arena.
+        TextView _text = {"", 0};
+        uint64_t _dataBuffer;
         Decimal _dataBufferDecimal;
     };
-    DataType _dataType = DataType::String;
-    bool _dataWithQuote = true;
 };
 }  // namespace SimpleJson

@@ -6,6 +6,7 @@
 #include "net/JSONArray.h"
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
+#include "net/json/DocumentArena.h"
 #include "net/json/JSONWriter.h"
 #include "net/json/NodePool.h"
 
@@ -215,7 +216,7 @@ bool JSONNode::PeekBool() const
     return false;
 }
 
-bool JSONNode::AreEqual(const JSONNodePtr& a, const JSONNodePtr& b)
+bool JSONNode::AreEqual(const JSONNode* a, const JSONNode* b)
 {
     const bool aNull = IsNull(a);
     const bool bNull = IsNull(b);
@@ -223,7 +224,27 @@ bool JSONNode::AreEqual(const JSONNodePtr& a, const JSONNodePtr& b)
     {
         return aNull && bNull;
     }
-    return a.get() == b.get();
+    return a == b;
+}
+
+JSONNodePtr JSONNodeSlot::Share() const
+{
+    if (Borrowed())
+    {
+        return _node->Arena()->Share(_node.get());
+    }
+    return _node;
+}
+
+JSONNodePtr JSONNodeSlot::Release() &&
+{
+    if (Borrowed())
+    {
+        JSONNodePtr shared = _node->Arena()->Share(_node.get());
+        _node = nullptr;
+        return shared;
+    }
+    return std::move(_node);
 }
 
 std::optional<std::string> JSONNode::ToText(const JSONNodePtr& node)

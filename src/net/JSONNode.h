@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/json/Decimal.h"
@@ -19,7 +20,64 @@ class JSONClass;
 class JSONData;
 class JSONLazyCreator;
 
+class DocumentArena;
+
 using JSONNodePtr = std::shared_ptr<JSONNode>;
+
+// A collection's reference to one of its elements or member values. A scalar parsed into the
+// same document is referred to without a count of its own (the document's arena keeps it, and
+// the collection keeps the arena); any other node is held by an owning pointer. Read as a
+// JSONNodePtr, a slot always gives an owning pointer. Slots are not copied: a copy of the
+// uncounted form would outlive its arena.
+class JSONNodeSlot
+{
+public:
+    JSONNodeSlot() noexcept = default;
+    JSONNodeSlot(std::nullptr_t) noexcept {}
+    JSONNodeSlot(JSONNodeSlot&&) noexcept = default;
+    JSONNodeSlot& operator=(JSONNodeSlot&&) noexcept = default;
+    JSONNodeSlot(const JSONNodeSlot&) = delete;
+    JSONNodeSlot& operator=(const JSONNodeSlot&) = delete;
+
+    JSONNode* get() const noexcept { return _node.get(); }
+    JSONNode* operator->() const noexcept { return _node.get(); }
+    JSONNode& operator*() const noexcept { return *_node; }
+    explicit operator bool() const noexcept { return _node != nullptr; }
+
+    // An owning pointer to the node (null for an empty slot).
+    JSONNodePtr Share() const;
+    operator JSONNodePtr() const { return Share(); }
+    // Whether the slot holds the node without a count (a scalar of the collection's document).
+    bool Borrowed() const noexcept { return _node != nullptr && _node.use_count() == 0; }
+    // Owners of an owned node (0 for a borrowed one).
+    long UseCount() const noexcept { return _node.use_count(); }
+
+    friend bool operator==(const JSONNodeSlot& a, const JSONNodeSlot& b) noexcept
+    {
+        return a.get() == b.get();
+    }
+    friend bool operator==(const JSONNodeSlot& a, const JSONNodePtr& b) noexcept
+    {
+        return a.get() == b.get();
+    }
+    friend bool operator==(const JSONNodeSlot& a, std::nullptr_t) noexcept { return a.get() == nullptr; }
+
+private:
+    friend class JSONNode;
+    friend class JSONParser;
+
+    explicit JSONNodeSlot(JSONNodePtr&& owned) noexcept : _node(std::move(owned)) {}
+    static JSONNodeSlot Borrow(JSONNode* node) noexcept
+    {
+        JSONNodeSlot slot;
+        slot._node = JSONNodePtr(JSONNodePtr(), node);
+        return slot;
+    }
+    // The owning pointer, moved out (shared for a borrowed node).
+    JSONNodePtr Release() &&;
+
+    JSONNodePtr _node;
+};
 
 // Which concrete class a node is; saves a dynamic_cast on every access.
 enum class JSONNodeKind : uint8_t
@@ -131,7 +189,8 @@ public:
     static bool IsNull(const JSONNode* node) { return node == nullptr || node->IsLazyCreator(); }
     static bool IsNull(const JSONNodePtr& node) { return IsNull(node.get()); }
     // Node equality of the model: both null (as above), else identity.
-    static bool AreEqual(const JSONNodePtr& a, const JSONNodePtr& b);
+    static bool AreEqual(const JSONNode* a, const JSONNode* b);
+    static bool AreEqual(const JSONNodePtr& a, const JSONNodePtr& b) { return AreEqual(a.get(), b.get()); }
     // Conversion to text: nullopt when the node counts as null, else its Value().
     static std::optional<std::string> ToText(const JSONNodePtr& node);
 
@@ -158,8 +217,22 @@ public:
         }
     }
 
+    // The arena of the parsed document this node belongs to, or null for a node made in code.
+    DocumentArena* Arena() const { return _arena; }
+
 protected:
-    explicit JSONNode(JSONNodeKind kind) : _kind(kind) {}
+    explicit JSONNode(JSONNodeKind kind, DocumentArena* arena = nullptr) : _arena(arena), _kind(kind) {}
+
+    // The slot a collection stores for a node: uncounted for a scalar of its own arena.
+    JSONNodeSlot Adopt(JSONNodePtr&& node) const
+    {
+        if (_arena != nullptr && node && node->_arena == _arena && node->IsData())
+        {
+            return JSONNodeSlot::Borrow(node.get());
+        }
+        return JSONNodeSlot(std::move(node));
+    }
+    static JSONNodePtr Take(JSONNodeSlot&& slot) { return std::move(slot).Release(); }
 
     // Destructors of containers release their children through these, so that a deep tree is
     // released by a loop once the nesting passes a bound instead of by unbounded recursion.
@@ -173,6 +246,7 @@ private:
     static JSONNodePtr FromLong(int64_t value);
     static JSONNodePtr FromULong(uint64_t value);
 
+    DocumentArena* _arena;
     JSONNodeKind _kind;
 };
 }  // namespace SimpleJson

@@ -31,7 +31,7 @@ std::shared_ptr<RequestBuilder> RequestBuilder::BuildFromJSON(std::shared_ptr<Si
         return nullptr;
     }
     std::shared_ptr<RequestBuilder> builder(new RequestBuilder());
-    const SimpleJson::JSONNodePtr* command = object->Find("e");
+    const SimpleJson::JSONNodeSlot* command = object->Find("e");
     builder->Command = SimpleJson::JSONNode::ToText(*command).value_or(std::string());
     builder->WaitCommand = std::string(waitCommand);
     builder->json = std::move(object);
@@ -57,7 +57,7 @@ RequestBuilder& RequestBuilder::AddParam(std::string_view key, std::string_view 
 RequestBuilder& RequestBuilder::AddParam(std::string_view key, bool value)
 {
     // Through the key's node, so an existing scalar keeps its place and only changes type.
-    const SimpleJson::JSONNodePtr* existing = json->Find(key);
+    const SimpleJson::JSONNodeSlot* existing = json->Find(key);
     if (existing && *existing && (*existing)->IsData())
     {
         (*existing)->SetAsBool(value);
@@ -68,7 +68,7 @@ RequestBuilder& RequestBuilder::AddParam(std::string_view key, bool value)
 
 RequestBuilder& RequestBuilder::AddParam(std::string_view key, double value)
 {
-    const SimpleJson::JSONNodePtr* existing = json->Find(key);
+    const SimpleJson::JSONNodeSlot* existing = json->Find(key);
     if (existing && *existing && (*existing)->IsData())
     {
         (*existing)->SetAsDouble(value);

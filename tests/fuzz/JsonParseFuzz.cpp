@@ -1,5 +1,7 @@
 // Parses arbitrary input as text and as bytes, writes it back (compact and sorted), reparses
-// the output, and runs every typed read on every scalar.
+// the output, and runs every typed read on every scalar. What parses must read back from its
+// own output unchanged: the same kinds, keys in the same order, the same counts and values,
+// before and after the typed reads.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/JSON.h"
@@ -82,7 +85,7 @@ void ReadAll(const JSONNodePtr& root)
         }
         else if (node->IsArray())
         {
-            for (const JSONNodePtr& child : static_cast<JSONArray&>(*node))
+            for (const JSONNodeSlot& child : static_cast<JSONArray&>(*node))
             {
                 pending.push_back(child.get());
             }
@@ -101,7 +104,7 @@ void ReadAll(const JSONNodePtr& root)
     }
 }
 
-bool LooksGenerated(const std::string& key)
+bool LooksGenerated(std::string_view key)
 {
     return key.size() == 36 && key[8] == '-' && key[13] == '-' && key[18] == '-' && key[23] == '-';
 }
@@ -140,7 +143,7 @@ std::string Shape(const JSONNodePtr& root)
         else
         {
             const auto& member = static_cast<JSONClass*>(frame.node)->Items()[index];
-            out += LooksGenerated(member.first) ? std::string("?") : member.first;
+            out += LooksGenerated(member.first) ? std::string_view("?") : std::string_view(member.first);
             out.push_back(':');
             child = member.second.get();
         }
@@ -158,24 +161,109 @@ std::string Shape(const JSONNodePtr& root)
     return out;
 }
 
+// A typed value written bare reads back as its text; read with the same type it must give the
+// same value (and so the same text).
+void CheckTypedText(const JSONData& original, std::string_view written)
+{
+    JSONData back(written, false);
+    switch (original.Type())
+    {
+        case JSONData::DataType::Long:
+            back.AsLong();
+            break;
+        case JSONData::DataType::ULong:
+            back.AsULong();
+            break;
+        case JSONData::DataType::Int:
+            back.AsInt();
+            break;
+        case JSONData::DataType::UInt:
+            back.AsUInt();
+            break;
+        case JSONData::DataType::Double:
+            back.AsDouble();
+            break;
+        case JSONData::DataType::Bool:
+            back.AsBool();
+            break;
+        case JSONData::DataType::Decimal:
+            back.AsDecimal();
+            break;
+        case JSONData::DataType::String:
+            break;
+    }
+    Check(back.Value() == original.Value());
+}
+
+// The document read back from the output of `original` holds the same tree.
+void CheckSameTree(const JSONNode* original, const JSONNode* back)
+{
+    std::vector<std::pair<const JSONNode*, const JSONNode*>> pending{{original, back}};
+    while (!pending.empty())
+    {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        Check(a != nullptr && b != nullptr);
+        Check(a->Kind() == b->Kind());
+        if (a->IsObject())
+        {
+            const auto& left = static_cast<const JSONClass*>(a)->Items();
+            const auto& right = static_cast<const JSONClass*>(b)->Items();
+            Check(left.size() == right.size());
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                Check(left[i].first == right[i].first);
+                pending.emplace_back(left[i].second.get(), right[i].second.get());
+            }
+        }
+        else if (a->IsArray())
+        {
+            const auto& left = static_cast<const JSONArray*>(a)->Items();
+            const auto& right = static_cast<const JSONArray*>(b)->Items();
+            Check(left.size() == right.size());
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                pending.emplace_back(left[i].get(), right[i].get());
+            }
+        }
+        else if (a->IsData())
+        {
+            const auto& x = static_cast<const JSONData&>(*a);
+            const auto& y = static_cast<const JSONData&>(*b);
+            Check(y.Type() == JSONData::DataType::String);
+            if (x.Type() == JSONData::DataType::String)
+            {
+                Check(x.WithQuote() == y.WithQuote());
+                Check(x.RawText() == y.RawText());
+            }
+            else
+            {
+                Check(!y.WithQuote());
+                CheckTypedText(x, y.RawText());
+            }
+        }
+    }
+}
+
 void RoundTrip(const JSONNodePtr& root)
 {
     if (!root)
     {
         return;
     }
-    // Output reads back; bare texts may lose control characters once (their escapes are dropped
-    // outside quotes), after which the text is stable.
+    const std::string written = root->ToString();
     JSONNodePtr again;
     std::string error;
-    if (!JSON::TryParse(root->ToString(), again, error) || !again)
+    Check(JSON::TryParse(written, again, error));
+    CheckSameTree(root.get(), again.get());
+    // Stable from then on.
+    Check(again->ToString() == written);
+    if (root->IsObject())
     {
-        return;
+        JSONNodePtr sorted;
+        Check(JSON::TryParse(static_cast<JSONClass&>(*root).ToSortedString(), sorted, error));
+        Check(sorted != nullptr && sorted->Count() == root->Count());
     }
-    const std::string second = again->ToString();
-    JSONNodePtr third;
-    Check(JSON::TryParse(second, third, error));
-    Check(third != nullptr && third->ToString() == second);
 }
 }  // namespace
 

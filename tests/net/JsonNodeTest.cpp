@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
 #include "net/JSONLazyCreator.h"
+#include "net/json/JSONNumber.h"
 #include "support/LogCapture.h"
 
 using namespace SimpleJson;
@@ -155,6 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"-1", false, Read::ULong, "18446744073709551615", "18446744073709551615",
                              DataType::ULong},
                     ReadCase{"-0", false, Read::ULong, "0", "0", DataType::ULong},
+                    ReadCase{"-", false, Read::Long, "0", "0", DataType::Long},
+                    ReadCase{"-123456789012345678", false, Read::Long, "-123456789012345678",
+                             "-123456789012345678", DataType::Long},
+                    ReadCase{"1234567890123456789", false, Read::Long, "1234567890123456789",
+                             "1234567890123456789", DataType::Long},
+                    ReadCase{"007", false, Read::Int, "7", "7", DataType::Int},
+                    ReadCase{"0.1", false, Read::Double, "0.1", "0.1", DataType::Double},
+                    ReadCase{"-0.5", false, Read::Double, "-0.5", "-0.5", DataType::Double},
+                    ReadCase{"123456789012.345", false, Read::Double, "123456789012.345", "123456789012.345",
+                             DataType::Double},
+                    ReadCase{"1.2.3", false, Read::Double, "0", "0", DataType::Double},
                     ReadCase{"1,000", true, Read::Double, "1000", "1000", DataType::Double},
                     ReadCase{"1,000.5", true, Read::Double, "1000.5", "1000.5", DataType::Double},
                     ReadCase{",5", true, Read::Double, "0", "0", DataType::Double},
@@ -194,6 +207,81 @@ TEST(JsonData, ReadThroughAnotherTypeConvertsFromItsText)
     EXPECT_TRUE(half.AsBool());
 }
 
+// A number stored with one type reads through every other type exactly as its text would.
+TEST(JsonData, StoredNumbersReadLikeTheirText)
+{
+    const double largest = std::numeric_limits<double>::max();
+    std::vector<std::shared_ptr<JSONData>> stored;
+    auto add = [&](auto set)
+    {
+        auto node = std::make_shared<JSONData>("x");
+        set(*node);
+        stored.push_back(node);
+    };
+    for (int64_t v : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{2147483647}, int64_t{2147483648},
+                      int64_t{-2147483649}, int64_t{4294967296}, std::numeric_limits<int64_t>::min(),
+                      std::numeric_limits<int64_t>::max(), int64_t{-9007199254740993}})
+    {
+        add([v](JSONData& n) { n.SetAsLong(v); });
+        add([v](JSONData& n) { n.SetAsInt(static_cast<int32_t>(v)); });
+    }
+    for (uint64_t v : {uint64_t{0}, uint64_t{4294967295}, uint64_t{4294967296},
+                       uint64_t{9223372036854775808u}, std::numeric_limits<uint64_t>::max()})
+    {
+        add([v](JSONData& n) { n.SetAsULong(v); });
+        add([v](JSONData& n) { n.SetAsUInt(static_cast<uint32_t>(v)); });
+    }
+    for (double v : {0.0,
+                     -0.0,
+                     1.0,
+                     -5.0,
+                     2.5,
+                     -2.5,
+                     0.9999999999999999,
+                     -0.9999999999999999,
+                     1e15,
+                     3e9,
+                     -3e9,
+                     1e19,
+                     -1e19,
+                     1e300,
+                     largest,
+                     -largest,
+                     std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(),
+                     4294967295.5,
+                     1e-300})
+    {
+        add([v](JSONData& n) { n.SetAsDouble(v); });
+    }
+    add([](JSONData& n) { n.SetAsBool(true); });
+    add([](JSONData& n) { n.SetAsBool(false); });
+    // The reference: parse the text; where that fails, truncate the node's own double reading.
+    auto reference = [](const JSONData& node, auto parse, auto truncate)
+    {
+        decltype(truncate(0.0)) value;
+        return parse(node.Value(), value) ? value : truncate(node.PeekDouble());
+    };
+    for (const auto& node : stored)
+    {
+        const JSONData text(node->Value(), false);
+        SCOPED_TRACE(node->Value());
+        EXPECT_EQ(node->PeekLong(), reference(*node, JSONNumber::ParseInt64, JSONNumber::TruncateToInt64));
+        EXPECT_EQ(node->PeekULong(), reference(*node, JSONNumber::ParseUInt64, JSONNumber::TruncateToUInt64));
+        EXPECT_EQ(node->PeekInt(), reference(*node, JSONNumber::ParseInt32, JSONNumber::TruncateToInt32));
+        EXPECT_EQ(node->PeekUInt(), reference(*node, JSONNumber::ParseUInt32, JSONNumber::TruncateToUInt32));
+        EXPECT_EQ(node->PeekBool(), text.PeekBool());
+        EXPECT_EQ(node->PeekDecimal(), text.PeekDecimal());
+        if (node->Type() != DataType::Double)
+        {
+            // A Double keeps more than its 15-digit text; the others are exact.
+            EXPECT_EQ(std::bit_cast<uint64_t>(node->PeekDouble()),
+                      std::bit_cast<uint64_t>(text.PeekDouble()));
+        }
+    }
+}
+
 struct DoubleCase
 {
     double value;
@@ -218,7 +306,12 @@ TEST(JsonData, DoublesAreWrittenWithFifteenSignificantDigits)
         {-3.0, "-3"},
         {0.0, "0"},
         {-0.0, "0"},
-        {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+        // Fifteen digits would round past the largest double: seventeen read back.
+        {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+        {-std::numeric_limits<double>::max(), "-1.7976931348623157E+308"},
+        {std::nextafter(std::numeric_limits<double>::max(), 0.0), "1.7976931348623155E+308"},
+        {1.79769313486231e308, "1.79769313486231E+308"},
+        {1.7976931348623e308, "1.7976931348623E+308"},
         {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
@@ -231,6 +324,42 @@ TEST(JsonData, DoublesAreWrittenWithFifteenSignificantDigits)
         node.SetAsDouble(c.value);
         EXPECT_EQ(node.Value(), c.text);
     }
+}
+
+TEST(JsonData, WrittenDoublesReadBackWithinTheirFifteenDigits)
+{
+    const double largest = std::numeric_limits<double>::max();
+    for (double value : {largest, -largest, std::nextafter(largest, 0.0), 1.79769313486231e308, 1e308,
+                         std::numeric_limits<double>::denorm_min(), 0.1, 1.0 / 3.0})
+    {
+        auto object = std::make_shared<JSONClass>();
+        object->Add("v", JSONNode::From(value));
+        const JSONNodePtr back = JSON::Parse(object->ToString());
+        ASSERT_NE(back, nullptr);
+        const double read = back->Get("v")->PeekDouble();
+        EXPECT_NE(read, 0.0) << value;
+        EXPECT_EQ(std::signbit(read), std::signbit(value));
+        EXPECT_LE(std::fabs(read - value), std::fabs(value) * 1e-14) << value;
+    }
+}
+
+TEST(JsonData, ControlCharactersOfABareTokenAreWrittenAsTheyAre)
+{
+    // Escaped, "\b" outside quotes would be dropped with the character after it and the element
+    // would vanish on reading back.
+    auto root = JSON::Parse("{\"a\":\b,\"b\":x\fy,\"c\":1}");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Count(), 3);
+    EXPECT_EQ(root->ToString(), "{\"a\":\b,\"b\":x\fy,\"c\":1}");
+    const JSONNodePtr back = JSON::Parse(root->ToString());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Count(), 3);
+    EXPECT_EQ(back->Get("a")->Value(), "\b");
+    EXPECT_EQ(back->Get("b")->Value(), "x\fy");
+
+    // A quote or backslash in a bare text made in code stays escaped: raw, it would open quotes.
+    EXPECT_EQ(JSONData(std::string("1\"\\\t"), false).ToString(), "1\\\"\\\\\t");
+    EXPECT_EQ(JSONData(std::string("\t"), true).ToString(), "\"\\t\"");
 }
 
 TEST(JsonData, DecimalsKeepTheirScale)

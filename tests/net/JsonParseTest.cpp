@@ -8,6 +8,7 @@
 #include "net/JSONArray.h"
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
+#include "net/json/JSONParser.h"
 #include "support/LogCapture.h"
 
 using namespace SimpleJson;
@@ -284,5 +285,75 @@ TEST(JsonParse, ManySiblingsAndDocumentsStayLinear)
     ASSERT_EQ(object->Count(), 5000);
     EXPECT_EQ(object->Get("k4999")->Value(), "19999");
     EXPECT_EQ(object->Get(0)->Value(), "15000");
+}
+}  // namespace
+
+namespace
+{
+// The parser skips the duplicate-key search for a member whose key bit is new to its object:
+// the keys of the frequent small messages must not share one.
+TEST(JsonParser, KeysOfFrequentMessagesHaveTheirOwnBits)
+{
+    const std::vector<std::vector<std::string>> objects = {
+        {"e", "cid", "bkk"},
+        {"e", "cid", "ok", "st"},
+        {"e", "eid", "msg"},
+        {"x", "y", "t", "lvl", "uid", "nm", "aid", "an", "pw", "hp", "sh", "skn", "ts"},
+    };
+    for (const auto& keys : objects)
+    {
+        uint64_t seen = 0;
+        for (const std::string& key : keys)
+        {
+            const uint64_t bit = JSONParser::KeyBit(key);
+            EXPECT_EQ(bit & (bit - 1), 0u);
+            EXPECT_EQ(seen & bit, 0u) << key;
+            seen |= bit;
+        }
+    }
+}
+}  // namespace
+
+namespace
+{
+// Runs of ordinary characters are scanned in blocks: a special character ends a run at every
+// offset, inside and outside quotes.
+TEST(JsonParser, RunsEndAtEveryOffset)
+{
+    for (size_t length = 0; length < 40; ++length)
+    {
+        const std::string run(length, 'a');
+        SCOPED_TRACE(length);
+        for (const std::string& end :
+             {std::string("\\\""), std::string("\n"), std::string("'"), std::string("\xC3\xA9")})
+        {
+            const std::string text = "{\"k" + run + "\":\"" + run + end + "b\"}";
+            JSONNodePtr root = JSON::Parse(text);
+            ASSERT_NE(root, nullptr);
+            ASSERT_EQ(root->Count(), 1);
+            const std::string value = root->Get("k" + run)->Value();
+            if (end == "\\\"")
+            {
+                EXPECT_EQ(value, run + "\"b");
+            }
+            else if (end == "\n")
+            {
+                EXPECT_EQ(value, run + "b");
+            }
+            else
+            {
+                EXPECT_EQ(value, run + end + "b");
+            }
+        }
+        for (char end : {',', '}', ']', ' ', '\t'})
+        {
+            const bool closes = end == '}' || end == ']';
+            const std::string text = "[" + run + "1" + std::string(1, end) + (closes ? "" : "2]");
+            JSONNodePtr root = JSON::Parse(text);
+            ASSERT_NE(root, nullptr) << text;
+            const std::string expected = end == ' ' || end == '\t' ? run + "12" : run + "1";
+            EXPECT_EQ(root->Get(0)->Value(), expected) << text;
+        }
+    }
 }
 }  // namespace

@@ -141,28 +141,81 @@ T TruncateUnsigned(double value)
 }
 }  // namespace
 
-bool JSONNumber::ParseInt64(std::string_view text, int64_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, int64_t& value)
 {
     return ParseSigned(text, value);
 }
 
-bool JSONNumber::ParseUInt64(std::string_view text, uint64_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, uint64_t& value)
 {
     return ParseUnsigned(text, value);
 }
 
-bool JSONNumber::ParseInt32(std::string_view text, int32_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, int32_t& value)
 {
     return ParseSigned(text, value);
 }
 
-bool JSONNumber::ParseUInt32(std::string_view text, uint32_t& value)
+bool JSONNumber::ParseGeneral(std::string_view text, uint32_t& value)
 {
     return ParseUnsigned(text, value);
 }
+
+namespace
+{
+// Digits with an optional minus and point, at most 15 significant digits and no exponent: the
+// quotient of two exactly held doubles, which the division rounds correctly, as the general
+// path does. False sends the text down the general path.
+bool PlainDouble(std::string_view text, double& value)
+{
+    static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    if (p == end || end - p > 16)
+    {
+        return false;
+    }
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, -1 without a point
+    for (; p < end; ++p)
+    {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit <= 9)
+        {
+            mantissa = mantissa * 10 + digit;
+            ++digits;
+            fraction += fraction >= 0 ? 1 : 0;
+        }
+        else if (*p == '.' && fraction < 0)
+        {
+            fraction = 0;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15)
+    {
+        return false;
+    }
+    const double magnitude =
+        fraction > 0 ? static_cast<double>(mantissa) / Powers[fraction] : static_cast<double>(mantissa);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+}  // namespace
 
 bool JSONNumber::ParseDouble(std::string_view text, double& value)
 {
+    if (PlainDouble(text, value))
+    {
+        return true;
+    }
     text = Trim(text);
     if (text.empty())
     {
@@ -365,10 +418,19 @@ void JSONNumber::AppendDouble(double value, std::string& out)
         out.push_back('0');
         return;
     }
-    // Round to 15 significant digits once, then lay the digits out.
+    // Round to 15 significant digits once, then lay the digits out. Next to the largest
+    // finite doubles that rounding passes the double range, and the text would read back as
+    // nothing: those few get the 17 digits that always read back.
     char buffer[40];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 14);
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 14);
+    if (std::fabs(value) > 1.79769313486231e308)
+    {
+        double back = 0.0;
+        if (std::from_chars(buffer, result.ptr, back).ec == std::errc::result_out_of_range)
+        {
+            result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 16);
+        }
+    }
     const char* p = buffer;
     const char* end = result.ptr;
     bool negative = false;
@@ -377,7 +439,7 @@ void JSONNumber::AppendDouble(double value, std::string& out)
         negative = true;
         ++p;
     }
-    char digits[16];
+    char digits[20];
     int count = 0;
     for (; p < end && *p != 'e'; ++p)
     {

@@ -1,6 +1,10 @@
 #include "net/json/JSONParser.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "net/JSONArray.h"
 #include "net/JSONClass.h"
 #include "net/JSONData.h"
+#include "net/json/DocumentArena.h"
 #include "net/json/NodePool.h"
 #include "platform/core/Utf16.h"
 
@@ -42,7 +47,7 @@ struct NameRef
 struct NodeState
 {
     NameRef name;
-    JSONNodePtr node;
+    JSONNodeSlot node;
     int32_t count = 0;
 };
 
@@ -71,6 +76,71 @@ struct CharTables
 };
 
 constexpr CharTables Tables;
+
+// The source is kept with this many zero bytes after its end, so that a scan may read whole
+// blocks past it (a zero byte is an ordinary character, and the scan stops at the end).
+constexpr size_t ScanPadding = 16;
+
+// The first character at or after p that ends a run (a special character of the table, or the
+// end). Sixteen characters at a time where the processor has the vector instructions.
+template <bool Inside>
+[[gnu::always_inline]] inline const unsigned char* SkipOrdinary(const unsigned char* p,
+                                                                const unsigned char* end)
+{
+#if defined(__SSE2__)
+    while (p < end)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto is = [&](char c)
+        {
+            return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
+        };
+        __m128i hit;
+        if constexpr (Inside)
+        {
+            hit = _mm_or_si128(_mm_or_si128(is('"'), is('\'')),
+                               _mm_or_si128(_mm_or_si128(is('\\'), is('\n')), is('\r')));
+        }
+        else
+        {
+            // A cheap superset of the special characters outside quotes: everything below '-'
+            // (blanks, quotes, the comma; as signed bytes also 0x80 and above), the colon, and
+            // the brackets and the backslash, which differ in bits 1 and 5 only. Numbers and
+            // words hold none of the rest ('+', '#', control characters ...), which the table
+            // sorts out.
+            const __m128i folded = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xDF)));
+            const __m128i brackets = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5B)),
+                                                               _mm_cmpeq_epi8(folded, _mm_set1_epi8(0x5D))),
+                                                  is('\\'));
+            hit = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8('-')), _mm_or_si128(brackets, is(':')));
+        }
+        // Characters of 0x80 and above end a run too (their top bit).
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, v)));
+        while (mask != 0)
+        {
+            const unsigned char* found = p + __builtin_ctz(mask);
+            if (found >= end)
+            {
+                return end;
+            }
+            if (Inside || Tables.outside[*found])
+            {
+                return found;
+            }
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+    return end;
+#else
+    const std::array<bool, 256>& special = Inside ? Tables.inside : Tables.outside;
+    while (p < end && !special[*p])
+    {
+        ++p;
+    }
+    return p;
+#endif
+}
 
 int HexValue(unsigned char c)
 {
@@ -205,20 +275,52 @@ struct Workspace
 
 thread_local Workspace SharedWorkspace;
 
+// The thread's workspace, or (for a parse started while another runs on this thread, from a
+// log callback say) a workspace of its own, built only then.
 class WorkspaceLease
 {
 public:
-    WorkspaceLease() : _workspace(SharedWorkspace.busy ? _own : SharedWorkspace) { _workspace.busy = true; }
+    WorkspaceLease() : _workspace(SharedWorkspace.busy ? _own.emplace() : SharedWorkspace)
+    {
+        _workspace.busy = true;
+    }
     ~WorkspaceLease() { _workspace.Release(); }
     WorkspaceLease(const WorkspaceLease&) = delete;
     WorkspaceLease& operator=(const WorkspaceLease&) = delete;
     Workspace& Get() { return _workspace; }
 
 private:
-    Workspace _own;
+    std::optional<Workspace> _own;
     Workspace& _workspace;
 };
 
+}  // namespace
+
+[[gnu::always_inline]] inline void JSONParser::AddToObject(JSONClass& object, std::string_view key,
+                                                           JSONNodeSlot&& node, uint64_t& seen)
+{
+    if (key.empty())
+    {
+        object.Add(key, TakeNode(std::move(node)));
+        return;
+    }
+    // A bit not seen before proves the key is new, which spares the duplicate search for
+    // nearly every member.
+    const uint32_t tag = JSONClass::KeyTag(key);
+    const uint64_t bit = BitOfTag(tag);
+    if ((seen & bit) == 0 && !object._index)
+    {
+        seen |= bit;
+        object._dict.emplace_back(JSONKey(key, true), std::move(node));
+        object._tags.push_back(tag);
+        return;
+    }
+    seen |= bit;
+    object.Store(key, std::move(node), true);
+}
+
+namespace
+{
 // The token text is kept as a slice of the source for as long as it is one contiguous run
 // (the common case: a quoted text without escapes, a bare number); only tokens built from
 // several runs or from escapes are copied into the token buffer.
@@ -226,8 +328,10 @@ template <bool Bytes>
 class Parser
 {
 public:
-    Parser(const unsigned char* begin, const unsigned char* end, Workspace& workspace)
-        : _begin(begin),
+    Parser(std::shared_ptr<DocumentArena> arena, const unsigned char* begin, const unsigned char* end,
+           Workspace& workspace)
+        : _arena(std::move(arena)),
+          _begin(begin),
           _p(begin),
           _end(end),
           _stack(workspace.stack),
@@ -240,6 +344,7 @@ public:
     {
         JSONParser::Outcome outcome;
         const bool completed = Loop();
+        _arena->Seal();
         outcome.replacedInvalidUtf8 = _invalidUtf8;
         if (!completed)
         {
@@ -253,7 +358,7 @@ public:
         }
         if (!_stack.empty())
         {
-            outcome.result = std::move(_stack.front().node);
+            outcome.result = JSONParser::TakeNode(std::move(_stack.front().node));
             if (!outcome.result)
             {
                 outcome.error = NeverClosed;
@@ -262,7 +367,7 @@ public:
         }
         if (_variant != TokenVariant::None)
         {
-            outcome.result = NodePool::Make<JSONData>(TokenView(), _variant == TokenVariant::WithQuote);
+            outcome.result = JSONParser::TakeNode(NewData());
             return outcome;
         }
         if (_sawContent)
@@ -273,6 +378,15 @@ public:
     }
 
 private:
+    // The token as a scalar: a slice of the source is already in the arena, a token built from
+    // escapes or several runs is copied there.
+    JSONNodeSlot NewData()
+    {
+        const std::string_view text = _buffered ? _arena->Copy(_token) : TokenView();
+        return JSONParser::BorrowNode(
+            JSONParser::NewData(*_arena, text, _variant == TokenVariant::WithQuote));
+    }
+
     bool Fail(const char* message)
     {
         _error = message;
@@ -290,6 +404,13 @@ private:
             return {};
         }
         return {reinterpret_cast<const char*>(_slice), static_cast<size_t>(_sliceEnd - _slice)};
+    }
+
+    // A member name that stays valid as long as the arena: names built from escapes are
+    // copied there from the name buffer.
+    std::string_view ArenaName(const NameRef& name)
+    {
+        return name.inBuffer ? _arena->Copy(NameView(name), 8) : NameView(name);
     }
 
     std::string_view NameView(const NameRef& name) const
@@ -383,8 +504,7 @@ private:
     {
         if (_variant != TokenVariant::None)
         {
-            _stack.push_back(NodeState{
-                _name, NodePool::Make<JSONData>(TokenView(), _variant == TokenVariant::WithQuote), 0});
+            _stack.push_back(NodeState{_name, NewData(), 0});
             if (_ctx.node)
             {
                 ++_ctx.count;
@@ -399,14 +519,14 @@ private:
         {
             return Fail(NestedTooDeep);
         }
-        JSONNodePtr node;
+        JSONNodeSlot node;
         if (object)
         {
-            node = NodePool::Make<JSONClass>();
+            node = JSONParser::OwnNode(NodePool::Make<JSONClass>(_arena));
         }
         else
         {
-            node = NodePool::Make<JSONArray>();
+            node = JSONParser::OwnNode(NodePool::Make<JSONArray>(_arena));
         }
         _stack.push_back(std::move(_ctx));
         _ctx = NodeState{_name, std::move(node), 0};
@@ -443,8 +563,9 @@ private:
             uint64_t seen = 0;
             for (size_t i = first; i < _stack.size(); ++i)
             {
-                JSONParser::AddToObject(object, NameView(_stack[i].name), std::move(_stack[i].node), seen);
+                JSONParser::AddToObject(object, ArenaName(_stack[i].name), std::move(_stack[i].node), seen);
             }
+            JSONParser::FinishObject(object);
         }
         _stack.resize(first);
         NodeState closed = std::move(_ctx);
@@ -462,14 +583,12 @@ private:
 
     // End of a run of ordinary characters starting at p: well-formed UTF-8 of a text source
     // stays in the run.
-    const unsigned char* ScanRun(const unsigned char* p, const std::array<bool, 256>& special)
+    template <bool Inside>
+    const unsigned char* ScanRun(const unsigned char* p)
     {
         while (true)
         {
-            while (p < _end && !special[*p])
-            {
-                ++p;
-            }
+            p = SkipOrdinary<Inside>(p, _end);
             if constexpr (!Bytes)
             {
                 if (p < _end && *p >= 0x80)
@@ -610,7 +729,7 @@ private:
         while (true)
         {
             const unsigned char* run = p;
-            p = ScanRun(p, Tables.inside);
+            p = ScanRun<true>(p);
             if (p > run)
             {
                 AppendRun(run, p);
@@ -721,7 +840,7 @@ private:
                         _variant = TokenVariant::WithoutQuote;
                     }
                     const unsigned char* run = p;
-                    p = ScanRun(p, Tables.outside);
+                    p = ScanRun<false>(p);
                     if (p > run)
                     {
                         AppendRun(run, p);
@@ -737,6 +856,7 @@ private:
         return true;
     }
 
+    std::shared_ptr<DocumentArena> _arena;
     const unsigned char* _begin;
     const unsigned char* _p;  // start only; the loop keeps its position in a local
     const unsigned char* _end;
@@ -758,20 +878,30 @@ private:
 };
 }  // namespace
 
+namespace
+{
+// The parser runs over a copy of the source kept in the document's arena, so that the texts of
+// keys and scalars are slices of it.
+template <bool Bytes>
+JSONParser::Outcome Parse(std::string_view source)
+{
+    std::shared_ptr<DocumentArena> arena = DocumentArena::Create(source.size() + ScanPadding);
+    const std::string_view kept = arena->Copy(source, ScanPadding);
+    const auto* begin = reinterpret_cast<const unsigned char*>(kept.data());
+    WorkspaceLease lease;
+    Parser<Bytes> parser(std::move(arena), begin, begin + kept.size(), lease.Get());
+    return parser.Run();
+}
+}  // namespace
+
 JSONParser::Outcome JSONParser::ParseText(std::string_view text)
 {
-    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-    WorkspaceLease lease;
-    Parser<false> parser(begin, begin + text.size(), lease.Get());
-    return parser.Run();
+    return Parse<false>(text);
 }
 
 JSONParser::Outcome JSONParser::ParseBytes(std::span<const uint8_t> bytes)
 {
-    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-    WorkspaceLease lease;
-    Parser<true> parser(begin, begin + bytes.size(), lease.Get());
-    return parser.Run();
+    return Parse<true>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void JSONParser::ReserveArray(JSONArray& array, size_t count)
@@ -779,7 +909,7 @@ void JSONParser::ReserveArray(JSONArray& array, size_t count)
     array._list.reserve(count);
 }
 
-void JSONParser::AppendToArray(JSONArray& array, JSONNodePtr&& node)
+void JSONParser::AppendToArray(JSONArray& array, JSONNodeSlot&& node)
 {
     array._list.push_back(std::move(node));
 }
@@ -787,26 +917,36 @@ void JSONParser::AppendToArray(JSONArray& array, JSONNodePtr&& node)
 void JSONParser::ReserveObject(JSONClass& object, size_t count)
 {
     object._dict.reserve(count);
+    object._tags.reserve(count);
 }
 
-void JSONParser::AddToObject(JSONClass& object, std::string_view key, JSONNodePtr&& node, uint64_t& seen)
+uint32_t JSONParser::KeyTag(std::string_view key)
 {
-    if (key.empty())
-    {
-        object.Add(key, std::move(node));
-        return;
-    }
-    // A cheap signature of the key: a bit not seen before proves the key is new, which spares
-    // the duplicate search for nearly every member.
-    const uint64_t bit = uint64_t{1} << ((key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 +
-                                          static_cast<unsigned char>(key.back())) &
-                                         63);
-    if ((seen & bit) == 0)
-    {
-        seen |= bit;
-        object.AppendNew(key, std::move(node));
-        return;
-    }
-    object.Store(key, std::move(node));
+    return JSONClass::KeyTag(key);
+}
+
+void JSONParser::FinishObject(JSONClass& object)
+{
+    object.IndexAfterAppends();
+}
+
+JSONData* JSONParser::NewData(DocumentArena& arena, std::string_view text, bool withQuote)
+{
+    return new (arena.Allocate(sizeof(JSONData), alignof(JSONData))) JSONData(text, withQuote, &arena);
+}
+
+JSONNodeSlot JSONParser::BorrowNode(JSONNode* node)
+{
+    return JSONNodeSlot::Borrow(node);
+}
+
+JSONNodeSlot JSONParser::OwnNode(JSONNodePtr&& node)
+{
+    return JSONNodeSlot(std::move(node));
+}
+
+JSONNodePtr JSONParser::TakeNode(JSONNodeSlot&& slot)
+{
+    return std::move(slot).Release();
 }
 }  // namespace SimpleJson

@@ -172,4 +172,22 @@ void JSONWriter::Escape(std::string_view text, std::string& out)
     }
     out.append(run, end);
 }
+
+void JSONWriter::EscapeBare(std::string_view text, std::string& out)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char* run = p;
+    for (; p < end; ++p)
+    {
+        if (*p == '"' || *p == '\\')
+        {
+            out.append(run, p);
+            out.push_back('\\');
+            out.push_back(*p);
+            run = p + 1;
+        }
+    }
+    out.append(run, end);
+}
 }  // namespace SimpleJson

@@ -19,5 +19,9 @@ public:
     // Replaces backspace, tab, line feed, form feed, carriage return, double quote and backslash
     // by their two-character escapes; everything else is written as is.
     static void Escape(std::string_view text, std::string& out);
+    // For a bare (unquoted) token: only the double quote and the backslash are escaped. The
+    // reader keeps control characters outside quotes but drops a backslash with the character
+    // after it, so an escaped backspace would lose the whole element.
+    static void EscapeBare(std::string_view text, std::string& out);
 };
 }  // namespace SimpleJson
