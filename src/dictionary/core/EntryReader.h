@@ -20,7 +20,10 @@ public:
 
     int32_t ReferencesCount() const override { return _referencesCount.load(std::memory_order_acquire); }
     void IncrementReferences() override { _referencesCount.fetch_add(1, std::memory_order_acq_rel); }
-    void DecrementReferences() override { _referencesCount.fetch_sub(1, std::memory_order_acq_rel); }
+    int32_t DecrementReferences() override
+    {
+        return _referencesCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    }
     int32_t Version() const override { return _version; }
 
     // Null once disposed.

@@ -37,7 +37,8 @@ public:
 
     virtual int32_t ReferencesCount() const = 0;
     virtual void IncrementReferences() = 0;
-    virtual void DecrementReferences() = 0;
+    // The count left after this release.
+    virtual int32_t DecrementReferences() = 0;
     virtual int32_t Version() const = 0;
     virtual void Dispose() = 0;
 
