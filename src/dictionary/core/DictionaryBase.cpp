@@ -70,6 +70,8 @@ void DictionaryBase::ApplyDataSource(TimePoint startTime, LoadingTimes* loadingT
     _version = reader->Version();
     try
     {
+        if (auto* context = reader->Context())
+            _loadState = context->GetShared<DictionaryLoadState>();
         for (IDictionaryEntry* entry : GetEntries())
             entry->SetReader(reader);
         LoadAll(startTime, loadingTimes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ThreadObject.h"
+#include "dictionary/core/DictionaryLoadState.h"
 #include "dictionary/core/IDictionaryEntry.h"
 #include "dictionary/core/LoadingTimes.h"
 
@@ -52,6 +53,9 @@ public:
     // Every entry of the root, in its fixed order.
     virtual std::vector<IDictionaryEntry*> GetEntries() = 0;
 
+    // What the last parse's readers handed on besides the tables.
+    const DictionaryLoadState& LoadState() const { return *_loadState; }
+
 protected:
     using LoadingThreads = std::vector<std::unique_ptr<ThreadObject>>;
 
@@ -74,5 +78,6 @@ private:
                          const std::shared_ptr<IEntryReader>& reader);
 
     int32_t _version = 0;
+    std::shared_ptr<DictionaryLoadState> _loadState = std::make_shared<DictionaryLoadState>();
 };
 }  // namespace DictionaryInfo

@@ -27,7 +27,7 @@ public:
     int32_t Version() const override { return _version; }
 
     // Null once disposed.
-    Serialization::ISerializationContext* Context() const { return _context.get(); }
+    Serialization::ISerializationContext* Context() const override { return _context.get(); }
 
     // Disposes the context; may run more than once.
     void Dispose() override;
