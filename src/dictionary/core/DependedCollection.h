@@ -44,23 +44,21 @@ protected:
     {
         if (IsLoaded())
             return;
-        // A creator that throws leaves the flag unset, so the next read builds again. Returning
-        // from call_once makes what the builder wrote visible to every waiting reader.
-        std::call_once(_once,
-                       [this]
-                       {
-                           if (!_creator)
-                               return;
-                           this->SetDic(_creator());
-                           _built.store(true, std::memory_order_release);
-                           _creator = nullptr;
-                           this->RaiseLoaded();
-                       });
+        // Once for all threads, like std::call_once, which the platform's library cannot run
+        // again after a creator that threw (it uses pthread_once); a creator that throws here
+        // leaves the table unbuilt, and the next read builds again.
+        std::lock_guard lock(_building);
+        if (IsLoaded() || !_creator)
+            return;
+        this->SetDic(_creator());
+        _built.store(true, std::memory_order_release);
+        _creator = nullptr;
+        this->RaiseLoaded();
     }
 
 private:
     mutable Creator _creator;
-    mutable std::once_flag _once;
+    mutable std::mutex _building;
     mutable std::atomic<bool> _built{false};
 };
 }  // namespace DictionaryInfo
