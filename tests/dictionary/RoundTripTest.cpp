@@ -87,10 +87,10 @@ void ExpectSameTables(Entries& a, Entries& b)
     using Pairs = std::vector<std::pair<int32_t, double>>;
     EXPECT_EQ(Pairs(a.multipliers.Table().begin(), a.multipliers.Table().end()),
               Pairs(b.multipliers.Table().begin(), b.multipliers.Table().end()));
-    ASSERT_NE(a.heroLevel.GetValue(), nullptr);
-    ASSERT_NE(b.heroLevel.GetValue(), nullptr);
-    EXPECT_EQ(RecordBytes(*a.heroLevel.GetValue()), RecordBytes(*b.heroLevel.GetValue()));
-    EXPECT_EQ(RecordBytes(*a.boss.GetValue()), RecordBytes(*b.boss.GetValue()));
+    ASSERT_NE(a.heroLevel.Value(), nullptr);
+    ASSERT_NE(b.heroLevel.Value(), nullptr);
+    EXPECT_EQ(RecordBytes(*a.heroLevel.Value()), RecordBytes(*b.heroLevel.Value()));
+    EXPECT_EQ(RecordBytes(*a.boss.Value()), RecordBytes(*b.boss.Value()));
 }
 
 // Sectors written straight from tables built in code.
@@ -181,7 +181,7 @@ TEST(RoundTripTest, JsonToTablesToBinaryToTables)
     EXPECT_EQ(buildings.begin()->second->Name, "replaced");
     EXPECT_EQ(fromJson.requirements.Table().size(), 1u);  // code 12 has no kind here
     EXPECT_EQ(fromJson.multipliers.Table().size(), 2u);
-    EXPECT_EQ(static_cast<HumanLevelRequirement&>(*fromJson.heroLevel.GetValue()).Level, 9);
+    EXPECT_EQ(static_cast<HumanLevelRequirement&>(*fromJson.heroLevel.Value()).Level, 9);
 
     BinarySerializingContext context;
     const auto file = fromJson.Write(jsonReader->Version(), context);

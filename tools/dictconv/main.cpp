@@ -1,9 +1,9 @@
 // norveks-dictconv: converts the static dictionary between its JSON and binary forms.
 //
 //   norveks-dictconv to-binary <in.json> <out.bin> [--stats]
-//       Reads the JSON form through the JSON entry reader, writes every entry with the binary
-//       entry writer, reads the result back with the binary entry reader and checks that it
-//       writes the same bytes again. --stats prints the width and value range of every field.
+//       Parses the JSON form into a dictionary root, writes every entry of the catalogue with the
+//       binary entry writer, parses the result into a second root and checks that it writes the
+//       same bytes again. --stats prints the width and value range of every field.
 //   norveks-dictconv info <in.bin>
 //       Prints the version and the sector table, naming the sectors of known entries.
 //
@@ -23,23 +23,13 @@
 #include "app/UtilsHelper.h"
 #include "dictionary/core/BinaryEntryReader.h"
 #include "dictionary/core/BinaryEntryWriter.h"
-#include "dictionary/core/IDictionaryEntry.h"
-#include "dictionary/core/JsonEntryReader.h"
+#include "dictionary/core/Dictionary.h"
 #include "dictionary/serialization/BinarySerializingContext.h"
 #include "dictionary/serialization/IntWidth.h"
 #include "dictionary/serialization/SerializationError.h"
-#include "net/JSON.h"
 
 namespace
 {
-using EntryList = std::vector<std::unique_ptr<DictionaryInfo::IDictionaryEntry>>;
-
-// The entries of the main dictionary, in the order of the dictionary root's entry list. The
-// tables register here as they are written; a sector of a name not listed is not converted.
-EntryList CreateEntries()
-{
-    return {};
-}
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
@@ -57,21 +47,13 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return static_cast<bool>(out);
 }
 
-// Loads every entry from the reader, in list order.
-void LoadAll(EntryList& entries, const std::shared_ptr<DictionaryInfo::IEntryReader>& reader)
-{
-    for (auto& entry : entries)
-        entry->SetReader(reader);
-    for (auto& entry : entries)
-        entry->Load();
-}
-
-std::vector<uint8_t> WriteAll(const EntryList& entries, int32_t version,
+// One sector per entry, in the root's entry order.
+std::vector<uint8_t> WriteAll(DictionaryInfo::Dictionary& root,
                               Serialization::BinarySerializingContext& context)
 {
     DictionaryInfo::BinaryEntryWriter writer(context);
-    writer.SetVersion(version);
-    for (const auto& entry : entries)
+    writer.SetVersion(root.Version());
+    for (const auto* entry : root.GetEntries())
         entry->Write(writer);
     return writer.GetAllBytes();
 }
@@ -97,29 +79,26 @@ int ToBinary(const std::string& inPath, const std::string& outPath, bool stats)
         std::cerr << "cannot read " << inPath << '\n';
         return 1;
     }
-    SimpleJson::JSONNodePtr document;
-    std::string parseError;
-    const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-    if (!SimpleJson::JSON::TryParse(view, document, parseError) || !document || !document->IsObject())
+    DictionaryInfo::Dictionary fromJson;
+    try
     {
-        std::cerr << inPath << ": " << (parseError.empty() ? "not a JSON object" : parseError) << '\n';
+        fromJson.ParseJson(text);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << inPath << ": " << Serialization::DescribeError(error) << '\n';
         return 1;
     }
-    text.clear();
-
-    auto entries = CreateEntries();
-    auto jsonReader = std::make_shared<DictionaryInfo::JsonEntryReader>(document);
-    const int32_t version = jsonReader->Version();
-    LoadAll(entries, jsonReader);
 
     Serialization::BinarySerializingContext context;
-    const auto bytes = WriteAll(entries, version, context);
+    const auto bytes = WriteAll(fromJson, context);
 
-    // The file must read back to tables that write the same bytes.
-    auto check = CreateEntries();
-    LoadAll(check, std::make_shared<DictionaryInfo::BinaryEntryReader>(bytes));
+    // The file must parse back to tables that write the same bytes.
+    DictionaryInfo::Dictionary fromBinary;
+    auto copy = bytes;
+    fromBinary.ParseBinary(copy);
     Serialization::BinarySerializingContext checkContext;
-    if (WriteAll(check, version, checkContext) != bytes)
+    if (WriteAll(fromBinary, checkContext) != bytes)
     {
         std::cerr << "the binary form does not read back to the same tables\n";
         return 1;
@@ -130,8 +109,8 @@ int ToBinary(const std::string& inPath, const std::string& outPath, bool stats)
         std::cerr << "cannot write " << outPath << '\n';
         return 1;
     }
-    std::cerr << outPath << ": version " << version << ", " << entries.size() << " entries, " << bytes.size()
-              << " bytes\n";
+    std::cerr << outPath << ": version " << fromJson.Version() << ", " << fromJson.GetEntries().size()
+              << " entries, " << bytes.size() << " bytes\n";
     if (stats)
         PrintStatistics(context);
     return 0;
@@ -148,7 +127,8 @@ int Info(const std::string& inPath)
     const size_t size = bytes.size();
     DictionaryInfo::BinaryEntryReader reader(std::move(bytes));
     std::unordered_map<int32_t, std::string> names;
-    for (const auto& entry : CreateEntries())
+    DictionaryInfo::Dictionary root;
+    for (const auto* entry : root.GetEntries())
         names[Utils::Helper::GetDeterministicHashCode(entry->Key())] = entry->Key();
 
     std::vector<std::pair<int32_t, DictionaryInfo::BinaryEntryReader::SectorInfo>> rows(

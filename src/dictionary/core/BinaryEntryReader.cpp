@@ -12,9 +12,21 @@
 
 namespace DictionaryInfo
 {
-BinaryEntryReader::BinaryEntryReader(std::vector<uint8_t> bytes) : _bytes(std::move(bytes))
+BinaryEntryReader::BinaryEntryReader(std::vector<uint8_t>&& bytes)
 {
-    Serialization::Binary::BinaryReader reader(_bytes);
+    ParseHeader(bytes);
+    _bytes = std::move(bytes);
+}
+
+BinaryEntryReader::BinaryEntryReader(const std::vector<uint8_t>& bytes)
+{
+    ParseHeader(bytes);
+    _bytes = bytes;
+}
+
+void BinaryEntryReader::ParseHeader(std::span<const uint8_t> bytes)
+{
+    Serialization::Binary::BinaryReader reader(bytes);
     SetVersion(reader.ReadInt16());
     const uint8_t sectorCount = reader.ReadByte();
     _sectors.reserve(sectorCount);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -29,8 +30,10 @@ public:
     };
 
     // Parses the header and the table; a file too short for them fails here, unwrapped. The
-    // reader keeps the bytes and never copies them.
-    explicit BinaryEntryReader(std::vector<uint8_t> bytes);
+    // reader keeps the bytes and never copies them afterwards. Given the bytes to keep, it takes
+    // them only once the header has parsed, so a caller whose file fails there still has it.
+    explicit BinaryEntryReader(std::vector<uint8_t>&& bytes);
+    explicit BinaryEntryReader(const std::vector<uint8_t>& bytes);
 
     template <class TCount>
     static int32_t ReadCount(Serialization::Binary::BinaryReader& reader)
@@ -47,6 +50,8 @@ protected:
               const JsonLoad& json) override;
 
 private:
+    void ParseHeader(std::span<const uint8_t> bytes);
+
     std::vector<uint8_t> _bytes;
     std::unordered_map<int32_t, SectorInfo> _sectors;
     bool _disposed = false;

@@ -1,49 +1,57 @@
 #pragma once
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "dictionary/core/DictionaryEntry.h"
-#include "dictionary/serialization/OrderedMap.h"
+#include "dictionary/core/LazyCollection.h"
+#include "dictionary/core/ShortTypeName.h"
 
 namespace DictionaryInfo
 {
-// A table entry: loads its map through one loader of the reader, then gives the reader back. A
-// failed load keeps the reader, so the next Load tries again.
+// A table entry: loads its map through one loader of the reader, gives the reader back, then
+// raises Loaded. A failed load keeps the reader, so the next read tries again with it. A loaded
+// entry accepts a new reader and keeps it unused.
 template <class TKey, class TValue>
-class CollectionEntry : public DictionaryEntry
+class CollectionEntry : public LazyCollection<TKey, TValue>, public DictionaryEntry
 {
 public:
-    using Map = Serialization::OrderedMap<TKey, TValue>;
+    using Map = typename LazyCollection<TKey, TValue>::Map;
 
-    using DictionaryEntry::DictionaryEntry;
+    explicit CollectionEntry(std::string key) : DictionaryEntry(std::move(key)) {}
 
-    bool IsLoaded() const override { return _dic.has_value(); }
+    using LazyCollection<TKey, TValue>::IsLoaded;
+    using LazyCollection<TKey, TValue>::Load;
 
-    void Load() override
+    // The loaded table; fails with std::logic_error before it has loaded. Never loads.
+    const Map& Table() const
     {
-        if (IsLoaded() || !Reader())
-            return;
-        _dic = LoadInternal(*Reader());
+        if (const Map* map = this->Dic())
+            return *map;
+        throw std::logic_error(ToString() + " is not loaded");
+    }
+
+    void Dispose() override
+    {
+        LazyCollection<TKey, TValue>::Dispose();
         ClearDataSource();
     }
 
-    // The loaded table; null before it has loaded.
-    const Map* Dic() const { return _dic ? &*_dic : nullptr; }
-
-    // The loaded table; fails before it has loaded.
-    const Map& Table() const
+    std::string ToString() const override
     {
-        if (!_dic)
-            throw std::logic_error("the entry " + Key() + " is not loaded");
-        return *_dic;
+        return "CollectionEntry<" + ShortTypeNameOf<TKey>::Get() + ", " + ShortTypeNameOf<TValue>::Get() +
+               ">(" + Key() + ")";
     }
 
 protected:
-    virtual Map LoadInternal(IEntryReader& reader) = 0;
+    virtual Map LoadInternal(IEntryReader& reader) const = 0;
 
-private:
-    std::optional<Map> _dic;
+    void LoadTable() const override
+    {
+        if (IsLoaded() || !Reader())
+            return;
+        this->SetDic(LoadInternal(*Reader()));
+        ClearDataSource();
+        this->RaiseLoaded();
+    }
 };
 }  // namespace DictionaryInfo

@@ -9,7 +9,7 @@
 namespace DictionaryInfo
 {
 // The name and the held reader that every entry kind shares. Each holder takes one reference on
-// the reader; the holder that gives back the last one disposes it.
+// the reader; the holder whose release takes the count to 0 disposes it, on its own thread.
 class DictionaryEntry : public IDictionaryEntry
 {
 public:
@@ -27,15 +27,15 @@ public:
             _entryReader->IncrementReferences();
     }
 
-    // Gives the reader back.
-    void ClearDataSource()
+    // Gives the reader back. Only the release that ends the count disposes, so two loading threads
+    // giving back the last two references never both dispose.
+    void ClearDataSource() const
     {
         if (!_entryReader)
             return;
         auto reader = std::move(_entryReader);
         _entryReader.reset();
-        reader->DecrementReferences();
-        if (reader->ReferencesCount() < 1)
+        if (reader->DecrementReferences() < 1)
             reader->Dispose();
     }
 
@@ -44,6 +44,7 @@ protected:
 
 private:
     std::string _key;
-    std::shared_ptr<IEntryReader> _entryReader;
+    // Given back from the reads that load on first use, which are const.
+    mutable std::shared_ptr<IEntryReader> _entryReader;
 };
 }  // namespace DictionaryInfo

@@ -20,11 +20,14 @@ public:
 
     int32_t ReferencesCount() const override { return _referencesCount.load(std::memory_order_acquire); }
     void IncrementReferences() override { _referencesCount.fetch_add(1, std::memory_order_acq_rel); }
-    void DecrementReferences() override { _referencesCount.fetch_sub(1, std::memory_order_acq_rel); }
+    int32_t DecrementReferences() override
+    {
+        return _referencesCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    }
     int32_t Version() const override { return _version; }
 
     // Null once disposed.
-    Serialization::ISerializationContext* Context() const { return _context.get(); }
+    Serialization::ISerializationContext* Context() const override { return _context.get(); }
 
     // Disposes the context; may run more than once.
     void Dispose() override;

@@ -37,8 +37,11 @@ public:
 
     virtual int32_t ReferencesCount() const = 0;
     virtual void IncrementReferences() = 0;
-    virtual void DecrementReferences() = 0;
+    // The count left after this release.
+    virtual int32_t DecrementReferences() = 0;
     virtual int32_t Version() const = 0;
+    // The context every load of this reader shares; null once disposed.
+    virtual Serialization::ISerializationContext* Context() const = 0;
     virtual void Dispose() = 0;
 
     // One value read by TSerializer (whose values are pointers); null when the serializer

@@ -24,7 +24,7 @@ public:
     }
 
 protected:
-    Map LoadInternal(IEntryReader& reader) override
+    Map LoadInternal(IEntryReader& reader) const override
     {
         return reader.LoadSerializableEntities<TKey, TValue, TCount>(this->Key());
     }

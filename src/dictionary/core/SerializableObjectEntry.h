@@ -24,7 +24,7 @@ public:
     }
 
 protected:
-    std::shared_ptr<TEntity> LoadInternal(IEntryReader& reader) override
+    std::shared_ptr<TEntity> LoadInternal(IEntryReader& reader) const override
     {
         return reader.template LoadSerializableObject<TEntity>(this->Key());
     }

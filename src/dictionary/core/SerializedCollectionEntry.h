@@ -23,7 +23,7 @@ public:
     }
 
 protected:
-    Map LoadInternal(IEntryReader& reader) override
+    Map LoadInternal(IEntryReader& reader) const override
     {
         return reader.LoadEntitiesWithSerializer<TKey, TSerializer, TCount>(this->Key());
     }

@@ -23,7 +23,7 @@ public:
     }
 
 protected:
-    Map LoadInternal(IEntryReader& reader) override
+    Map LoadInternal(IEntryReader& reader) const override
     {
         return reader.LoadSimple<TKey, TValue, TSerializer, TCount>(this->Key());
     }

@@ -11,9 +11,9 @@ template <class TSerializer>
 class SpecialObjectEntry : public ObjectEntry<typename TSerializer::Value>
 {
 public:
-    using Value = typename TSerializer::Value;
+    using ValueType = typename TSerializer::Value;
 
-    using ObjectEntry<Value>::ObjectEntry;
+    using ObjectEntry<ValueType>::ObjectEntry;
 
     void Write(IEntryWriter& writer) const override
     {
@@ -21,7 +21,7 @@ public:
     }
 
 protected:
-    Value LoadInternal(IEntryReader& reader) override
+    ValueType LoadInternal(IEntryReader& reader) const override
     {
         return reader.template LoadSpecialObject<TSerializer>(this->Key());
     }

@@ -21,6 +21,14 @@ public:
             [] { return std::static_pointer_cast<void>(std::make_shared<TSerializer>()); }));
     }
 
+    // One object of class T for everything this context serves: state that the readers of one
+    // load share and hand on to the dictionary they fill. Null when the context keeps none.
+    template <class T>
+    std::shared_ptr<T> GetShared()
+    {
+        return GetSerializer<T>();
+    }
+
     virtual void Dispose() = 0;
 
 protected:

@@ -22,11 +22,15 @@
 // in which each field is named once with its binary form, its JSON key and its statistics name.
 // Every concrete class in a hierarchy uses the macro, so that its own field list runs and its own
 // class name heads its statistics names.
-#define SERIALIZABLE_RECORD(ClassName)                                           \
+#define SERIALIZABLE_RECORD(ClassName) SERIALIZABLE_RECORD_AS(ClassName, #ClassName)
+
+// As SERIALIZABLE_RECORD, with the statistics names headed by `typeName` instead of the class's
+// own name (the dungeon mode's records write "Rorerod.<class>").
+#define SERIALIZABLE_RECORD_AS(ClassName, typeName)                              \
 public:                                                                          \
     std::string_view TypeName() const override                                   \
     {                                                                            \
-        return #ClassName;                                                       \
+        return typeName;                                                         \
     }                                                                            \
     bool Deserialize(::Serialization::Binary::BinaryReader& reader,              \
                      ::Serialization::ISerializationContext* context) override   \

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dictionary/records/ApiEnums.h"
+#include "dictionary/tables/TableStubSerializer.h"
+
+namespace DictionaryInfo
+{
+// The pairs of the entry "allianceTrapResearchClassIcons". Their forms come with that table; until then it
+// reads and writes nothing.
+class AllianceCityTrapResearchIconSerializer : public TableStubSerializer<std::pair<int32_t, std::string>>
+{
+public:
+    std::string_view TypeName() const override { return "AllianceCityTrapResearchIconSerializer"; }
+};
+}  // namespace DictionaryInfo

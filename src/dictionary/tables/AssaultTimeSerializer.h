@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "dictionary/records/ApiEnums.h"
+#include "dictionary/tables/TableStubSerializer.h"
+
+namespace DictionaryInfo
+{
+// The pairs of the entry "assaultTimer". Their forms come with that table; until then it reads and
+// writes nothing.
+class AssaultTimeSerializer : public TableStubSerializer<std::pair<int32_t, int32_t>>
+{
+public:
+    std::string_view TypeName() const override { return "AssaultTimeSerializer"; }
+};
+}  // namespace DictionaryInfo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dictionary/serialization/SerializableRecord.h"
+#include "dictionary/tables/TableStubSerializer.h"
+
+namespace DictionaryInfo
+{
+// A record of "researches" and "allianceResearches". Its fields and forms come with the table's own records;
+// until then it reads and writes nothing.
+class Research : public ISerializable
+{
+public:
+    class AllianceResearchSerializer : public TableStubSerializer<std::shared_ptr<Research>>
+    {
+    public:
+        std::string_view TypeName() const override { return "AllianceResearchSerializer"; }
+    };
+
+    class Serializer : public TableStubSerializer<std::shared_ptr<Research>>
+    {
+    public:
+        std::string_view TypeName() const override { return "Serializer"; }
+    };
+
+    int32_t Id = 0;
+
+    template <class V>
+    void Describe(V&)
+    {
+    }
+    SERIALIZABLE_RECORD(Research)
+};
+}  // namespace DictionaryInfo
