@@ -11,7 +11,7 @@ std::optional<std::string> LocalizationContainerData::Get(std::string_view langu
         return GetCachedString(language);
     if (!_data->IsArray())
         return std::nullopt;
-    for (const SimpleJson::JSONNodePtr& item : static_cast<const SimpleJson::JSONArray&>(*_data).Items())
+    for (const SimpleJson::JSONNodePtr item : static_cast<const SimpleJson::JSONArray&>(*_data).Items())
     {
         if (!item || !item->IsObject())
             continue;
