@@ -2,7 +2,9 @@
 # into C++ in the build tree, and fails the build when the data breaks a stated count or a rule.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-set(NORVEKS_TEXTGEN ${CMAKE_SOURCE_DIR}/tools/textgen/textgen.py)
+# Cached, so that the test suites (another directory) see them too.
+set(NORVEKS_TEXTGEN ${CMAKE_SOURCE_DIR}/tools/textgen/textgen.py CACHE INTERNAL "text group generator")
+set(NORVEKS_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "Python for the generators")
 
 # norveks_text_groups(<target> <root file> <output folder> <data files>...): generates the groups
 # of the root into <output folder>/localization/texts and builds them into <target>.
@@ -30,7 +32,7 @@ function(norveks_text_groups target root out_dir)
 
   add_custom_command(
     OUTPUT ${sources} ${headers}
-    COMMAND ${Python3_EXECUTABLE} ${NORVEKS_TEXTGEN} --root ${root} --out ${out_dir} ${data}
+    COMMAND ${NORVEKS_PYTHON} ${NORVEKS_TEXTGEN} --root ${root} --out ${out_dir} ${data}
     DEPENDS ${NORVEKS_TEXTGEN} ${root} ${data}
     COMMENT "Generating the text groups of ${root_name}"
     VERBATIM)

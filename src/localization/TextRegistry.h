@@ -51,6 +51,14 @@ struct TextGroupField
     const TextGroup* (*Current)();
 };
 
+// A text root as the lookups by name see it: its group fields, in byte order of their names, and
+// its document in force.
+struct TextRoot
+{
+    std::span<const TextGroupField> Fields;
+    const SimpleJson::JSONNodePtr* Document;
+};
+
 // Lookups by name over the group fields of a root, given in byte order of their names. Names
 // are matched exactly and case-sensitively; what matches nothing gives nothing.
 namespace TextRegistry

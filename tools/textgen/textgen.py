@@ -40,7 +40,7 @@ RESERVED = {
     "TextGroup", "ReadText", "ReadList", "TextList", "TextKeyRun", "TextGroupClass", "TextAccessor",
     "TextKind", "TextGroupField", "SimpleJson", "std",
 }
-ROOT_MEMBERS = {"listId", "initialize", "Parse", "Install", "IsLoaded", "GroupFields", "Reset"}
+ROOT_MEMBERS = {"listId", "initialize", "Parse", "Install", "IsLoaded", "GroupFields", "Root", "Reset"}
 
 NAME = re.compile(r"^[A-Za-z\u0400-\u04FF][A-Za-z0-9_\u0400-\u04FF]*$")
 KEY = re.compile(r"^id(0|[1-9][0-9]*)$")
@@ -400,6 +400,8 @@ public:
     static bool IsLoaded();
     // The group fields by name, in byte order of their names.
     static std::span<const TextGroupField> GroupFields();
+    // The fields and the document, for the lookups by name.
+    static TextRoot Root();
     // Groups over an empty document, as at start.
     static void Reset();
 };
@@ -471,6 +473,11 @@ bool %(n)s::IsLoaded()
 std::span<const TextGroupField> %(n)s::GroupFields()
 {
     return fields;
+}
+
+TextRoot %(n)s::Root()
+{
+    return TextRoot{fields, &listId};
 }
 
 void %(n)s::Reset()
