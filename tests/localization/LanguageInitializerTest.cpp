@@ -248,12 +248,16 @@ TEST_F(LanguageInitializerTest, AnUnusableFileKeepsTheTextsAndStillCallsBack)
 
 TEST_F(LanguageInitializerTest, ASecondInitDuringTheLoadWaitsForIt)
 {
-    Choose("en");
+    // An unusable file shows how often it was parsed: each parse logs its failure.
+    Choose("de");
     int calls = 0;
     LanguageInitializer::Init([&calls] { ++calls; });
     LanguageInitializer::Init([&calls] { ++calls; });
     ASSERT_TRUE(RunUntilDone(driver, [&calls] { return calls == 2; }));
-    driver.RunFrames(3);
+    ASSERT_TRUE(
+        RunUntilDone(driver, [] { return ThreadObject::IdleWorkerCount() == ThreadObject::WorkerCount(); }));
+    driver.RunFor(1.0);
+    EXPECT_EQ(Count(log, "Thread problem:"), 1);
     EXPECT_EQ(changes, 1);
 }
 
