@@ -287,7 +287,7 @@ def group_header(group, class_name, source):
     texts = group.texts if group else []
     lists = group.lists if group else []
     out = [banner(source), "#pragma once\n\n",
-           "#include <optional>\n#include <string>\n\n",
+           "#include <optional>\n#include <string>\n#include <utility>\n\n",
            '#include "localization/TextGroup.h"\n#include "localization/TextList.h"\n\n']
     out.append("class %s : public TextGroup\n{\npublic:\n" % class_name)
     out.append("    explicit %s(SimpleJson::JSONNodePtr document) : TextGroup(std::move(document), %d) {}\n"
