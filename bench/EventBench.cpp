@@ -44,6 +44,33 @@ void EventInvoke(benchmark::State& state)
 }
 BENCHMARK(EventInvoke);
 
+// Raising an event nobody listens to: what most raises cost.
+void EventInvokeEmpty(benchmark::State& state)
+{
+    Event<int> event;
+    for (auto _ : state)
+    {
+        event.Invoke(1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(EventInvokeEmpty);
+
+// A subscription that comes and goes beside 100 others, as panels opening and closing do.
+void EventSubscribeAndEnd(benchmark::State& state)
+{
+    Event<int> event;
+    std::vector<EventSubscription> others;
+    for (int i = 0; i < Handlers; ++i)
+        others.push_back(event.Subscribe([](int) {}));
+    for (auto _ : state)
+    {
+        EventSubscription token = event.Subscribe([](int) {});
+        benchmark::DoNotOptimize(token);
+    }
+}
+BENCHMARK(EventSubscribeAndEnd);
+
 // The floor: a loop over a plain vector of std::function with no snapshot.
 void PlainFunctionLoop(benchmark::State& state)
 {

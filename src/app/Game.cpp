@@ -1,42 +1,66 @@
 #include "app/Game.h"
 
-#include "app/CoreBase.h"
-#include "data/User.h"
-#include "localization/LanguageDefaults.h"
-#include "localization/texts/Language.h"
-#include "localization/texts/XMessage.h"
-#include "platform/core/Format.h"
-#include "ui/PanelManager.h"
+#include "platform/core/StaticState.h"
+#include "platform/engine/Ref.h"
+
+namespace
+{
+struct GameState
+{
+    Engine::Ref<Game> current;
+    Event<> started;
+    Event<> stopped;
+};
+
+GameState& State()
+{
+    static GameState* state = new GameState;
+    return *state;
+}
+
+STATIC_STATE_RESET(Game,
+                   []
+                   {
+                       State().current = nullptr;
+                       State().started.Clear();
+                       State().stopped.Clear();
+                   });
+}  // namespace
 
 Game* Game::Current()
 {
-    CoreBase* root = CoreBase::Instance();
-    return root ? root->GetComponent<Game>() : nullptr;
+    return State().current.Get();
 }
 
-void Game::ConnectionError(const std::string& code, const std::string& message)
+void Game::FireGameStarted()
 {
-    std::string caption;
-    std::string text;
-    if (Language::IsLoaded())
-    {
-        const auto& texts = *Language::Message;
-        caption = texts.ErrorConnection().value_or("");
-        text = texts.ThereWasErrorOfConnectingToServerUnfortunatelyGameCantFunctionWithoutActiveConnection()
-                   .value_or("") +
-               "\n\n" + texts.TryToRestartItInAFewMinutesOrContactSupport().value_or("");
-    }
-    else
-    {
-        const auto& texts = *LanguageDefaults::Common;
-        caption = texts.ConnectionError().value_or("");
-        text = texts.DefaultConnectionErrorDescription1().value_or("") + "\n\n" +
-               texts.DefaultConnectionErrorDescription2().value_or("");
-    }
-    PanelManager::Instance()->ShowError(caption, text, code, "", nullptr, message);
+    _isStarted = true;
+    State().started.Invoke();
 }
 
-void Game::BundleLoadError(const std::string& path)
+void Game::FireGameStopped()
 {
-    ConnectionError("Failed to load resources", Format("File: '{0}'.", path));
+    _isStarted = false;
+    State().stopped.Invoke();
+}
+
+Event<>& Game::GameStarted()
+{
+    return State().started;
+}
+
+Event<>& Game::GameStopped()
+{
+    return State().stopped;
+}
+
+void Game::Awake()
+{
+    State().current = this;
+}
+
+void Game::OnDestroy()
+{
+    if (State().current.Get() == this)
+        State().current = nullptr;
 }

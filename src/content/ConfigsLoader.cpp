@@ -5,13 +5,24 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "app/CoreBase.h"
+#include "content/Bundles.h"
+#include "platform/core/StaticState.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
 namespace
 {
+std::unique_ptr<ConfigsLoader>& Loader()
+{
+    static auto* loader = new std::unique_ptr<ConfigsLoader>;
+    return *loader;
+}
+
+STATIC_STATE_RESET(ConfigsLoader, [] { Loader().reset(); });
+
 bool IsAcceptableName(std::string_view name)
 {
     if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
@@ -26,9 +37,10 @@ bool IsAcceptableName(std::string_view name)
 
 std::string WithoutExtension(std::string_view path)
 {
+    const std::string_view extension = Bundles::BundleFileExtension;
     std::string name(path);
-    if (name.size() > ConfigsLoader::BundleExtension.size() && name.ends_with(ConfigsLoader::BundleExtension))
-        name.resize(name.size() - ConfigsLoader::BundleExtension.size());
+    if (name.size() > extension.size() && name.ends_with(extension))
+        name.resize(name.size() - extension.size());
     return name;
 }
 
@@ -65,23 +77,29 @@ std::optional<std::string> ReadContentFile(const std::string& name)
 }
 }  // namespace
 
-void ConfigsLoader::Load(const std::string& path, const Callback& callback)
+ConfigsLoader::ConfigsLoader()
 {
-    if (!callback)
-        return;
-    const std::string name = WithoutExtension(path);
-    if (!IsAcceptableName(name))
-    {
-        Engine::Log::Error("ConfigsLoader: refused path \"" + path + "\"");
-        callback(std::nullopt);
-        return;
-    }
-    if (auto text = ReadContentFile(name))
-    {
-        callback(std::move(text));
-        return;
-    }
-    callback(Engine::Resources::LoadText(std::string(ContentFolder) + "/" + name));
+    SetSource(&ConfigsLoader::ReadContent);
 }
 
-void ConfigsLoader::UnloadAsset(const std::string&) {}
+ConfigsLoader& ConfigsLoader::Instance()
+{
+    auto& loader = Loader();
+    if (!loader)
+        loader = std::make_unique<ConfigsLoader>();
+    return *loader;
+}
+
+std::shared_ptr<std::string> ConfigsLoader::ReadContent(const std::string& bundlePath)
+{
+    const std::string name = WithoutExtension(bundlePath);
+    if (!IsAcceptableName(name))
+    {
+        Engine::Log::Error("ConfigsLoader: refused path \"" + bundlePath + "\"");
+        return nullptr;
+    }
+    auto text = ReadContentFile(name);
+    if (!text)
+        text = Engine::Resources::LoadText(std::string(ContentFolder) + "/" + name);
+    return text ? std::make_shared<std::string>(std::move(*text)) : nullptr;
+}

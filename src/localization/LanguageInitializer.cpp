@@ -11,6 +11,7 @@
 #include "app/CoreBase.h"
 #include "app/Parameters.h"
 #include "app/ThreadHelper.h"
+#include "content/Bundles.h"
 #include "content/ConfigsLoader.h"
 #include "localization/LanguageDefaults.h"
 #include "localization/LanguageHelperLookup.h"
@@ -31,7 +32,7 @@
 #include "localization/texts/XUnits.h"
 #include "localization/texts/XVip_Bonuses_Screen.h"
 #include "platform/core/StaticState.h"
-#include "platform/device/SystemLanguage.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/Resources.h"
@@ -150,7 +151,7 @@ std::string LanguageInitializer::GetLanguage()
 
 std::string LanguageInitializer::systemLanguage()
 {
-    const auto index = static_cast<int32_t>(Device::SystemLanguageSetting::Get());
+    const auto index = static_cast<int32_t>(Device::DeviceInfo::Language());
     const char* code = index >= 0 && index < static_cast<int32_t>(SystemLanguageCodes.size())
                            ? SystemLanguageCodes[index]
                            : "EN";
@@ -188,13 +189,14 @@ void LanguageInitializer::LoadLanguage(const std::string& lang,
                                        const std::function<void(std::optional<std::string>)>& action)
 {
     const std::string path = LanguageFilePath(lang);
-    ConfigsLoader::Load(path,
-                        [action, path](std::optional<std::string> text)
-                        {
-                            if (action)
-                                action(std::move(text));
-                            ConfigsLoader::UnloadAsset(path);
-                        });
+    LoadWaiter<std::string> waiter;
+    waiter.Callback = [action, path](std::shared_ptr<std::string> text)
+    {
+        if (action)
+            action(text ? std::optional<std::string>(std::move(*text)) : std::nullopt);
+        ConfigsLoader::Instance().UnloadAsset(path, UnloadType::Immediate);
+    };
+    ConfigsLoader::Instance().Load(std::move(waiter), path, false);
 }
 
 Engine::Routine LanguageInitializer::InitDefaults()
@@ -251,7 +253,7 @@ bool LanguageInitializer::IsLanguageFileMissing()
 
 std::string LanguageInitializer::LanguageFilePath(const std::string& lang)
 {
-    return "localization/" + lang + std::string(ConfigsLoader::BundleExtension);
+    return "localization/" + lang + Bundles::BundleFileExtension;
 }
 
 void LanguageInitializer::ForgetFailures()

@@ -1,5 +1,6 @@
 #include "net/HSConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include "platform/engine/IClock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SystemClock.h"
+#include "platform/io/IByteStream.h"
 #include "platform/io/SocketException.h"
 #include "platform/io/TcpSocket.h"
 
@@ -99,6 +102,11 @@ bool BuildFrame(PluginID pluginId, const std::vector<uint8_t>& payload, std::vec
     return true;
 }
 
+// A read found the connection gone.
+struct LostConnection
+{
+};
+
 HSEvent ConnectionEvent(HSEventType type, bool serverDisconnect = false)
 {
     HSEvent event;
@@ -108,6 +116,46 @@ HSEvent ConnectionEvent(HSEventType type, bool serverDisconnect = false)
     return event;
 }
 }  // namespace
+
+// What the reading thread keeps of the stream between frames: one receive call takes in as
+// much as has arrived, and the frame reader takes its bytes from here.
+class ReceiveBuffer final : public IO::IByteStream
+{
+public:
+    ReceiveBuffer() : _bytes(Settings::ReceiveBufferSize) {}
+
+    void Clear() { _begin = _end = 0; }
+    int32_t Available() override { return static_cast<int32_t>(_end - _begin); }
+    int32_t Read(uint8_t* buffer, int32_t count) override
+    {
+        const std::size_t take = std::min(static_cast<std::size_t>(std::max(count, 0)), _end - _begin);
+        std::memcpy(buffer, _bytes.data() + _begin, take);
+        _begin += take;
+        return static_cast<int32_t>(take);
+    }
+    // One receive into the empty buffer: as TcpSocket::Receive.
+    int32_t Fill(IO::TcpSocket& socket)
+    {
+        Clear();
+        const int32_t got = socket.Receive(_bytes.data(), static_cast<int32_t>(_bytes.size()));
+        if (got > 0)
+            _end = static_cast<std::size_t>(got);
+        return got;
+    }
+
+private:
+    std::vector<uint8_t> _bytes;
+    std::size_t _begin = 0;
+    std::size_t _end = 0;
+};
+
+// A payload part this large goes from the socket straight into the frame.
+constexpr std::size_t DirectReadSize = 4096;
+// How long Dispose waits for the threads (and the connect thread's clean-up) before it leaves
+// a thread that is still busy in the owner's callback to end by itself.
+constexpr std::chrono::milliseconds DisposeWait{50};
+// A reader held back by back-pressure looks again this often.
+constexpr std::chrono::milliseconds RoomWait{2};
 
 // Everything the threads share. The threads hold it alive, so the connection object may go away
 // on any thread, its own included.
@@ -124,7 +172,7 @@ public:
         : _defaultPluginId(defaultPluginId),
           _callback(std::move(callback)),
           _clock(clock ? std::move(clock) : std::make_shared<Engine::SystemClock>()),
-          _options(options),
+          _options(std::move(options)),
           _connectionCheckTime(_clock->Seconds())
     {
     }
@@ -133,9 +181,25 @@ public:
     {
         auto self = shared_from_this();
         std::lock_guard lock(_threadMutex);
-        _connectThread = std::thread([self] { self->ConnectThread(); });
-        _sendThread = std::thread([self] { self->SendThread(); });
-        _dispatchThread = std::thread([self] { self->DispatchThread(); });
+        _connectThread = std::thread(
+            [self]
+            {
+                self->ConnectThread();
+                self->ThreadEnded(0);
+            });
+        _connectThreadId.store(_connectThread.get_id());
+        _sendThread = std::thread(
+            [self]
+            {
+                self->SendThread();
+                self->ThreadEnded(1);
+            });
+        _dispatchThread = std::thread(
+            [self]
+            {
+                self->DispatchThread();
+                self->ThreadEnded(2);
+            });
         _id = IdCounter.fetch_add(1);
     }
 
@@ -160,6 +224,11 @@ public:
     bool Connected() const { return _connected; }
     bool IsDisposed() const { return _isDisposed; }
     int32_t Id() const { return _id; }
+    std::size_t QueuedSends() const
+    {
+        std::lock_guard lock(_sendMutex);
+        return _sendQueue.size();
+    }
 
 private:
     struct Request
@@ -176,6 +245,12 @@ private:
         uint64_t session;
     };
 
+    struct QueuedEvent
+    {
+        HSEvent event;
+        uint64_t session;
+    };
+
     struct PhaseTimes
     {
         std::mutex mutex;
@@ -185,12 +260,16 @@ private:
     void ConnectThread();
     void SendThread();
     void DispatchThread();
+    void ThreadEnded(std::size_t index);
 
     void RunSession(Request request);
     void CleanUp(std::shared_ptr<IO::TcpSocket>& socket, uint64_t session);
     bool ReceiveDataLoop(IO::TcpSocket& socket, uint64_t session);
     bool ReadData(IO::TcpSocket& socket, uint64_t session);
     bool CheckConnection(IO::TcpSocket& socket);
+    // Between frames: whether the next one may be read now.
+    bool MayReadFrame();
+    void WaitForRoom();
     void WriteFrame(IO::TcpSocket& socket, const SendData& data, uint64_t session);
     void RecordPing(MessagePhase phase, uint64_t session);
 
@@ -198,8 +277,16 @@ private:
     {
         return _isDisposed || _disconnecting || _closeRequested >= session || _session != session;
     }
+    bool OnConnectThread() const { return std::this_thread::get_id() == _connectThreadId.load(); }
     void RequestClose(uint64_t session);
+    // Queues Disconnected for the session unless one was queued for it already: a connection
+    // that is lost while a Disconnect waits for it reports one, not two.
+    void ReportDisconnected(uint64_t session, bool serverDisconnect);
     void QueueEvent(HSEvent event, uint64_t session);
+    // A received message: handed to the callback on this thread when `here` and nothing waits
+    // before it, else queued for the dispatch thread.
+    void DeliverMessage(HSEvent event, uint64_t session, bool here);
+    void Call(const HSEvent& event, uint64_t session);
     void ReportError(const std::string& text, uint64_t session);
 
     const PluginID _defaultPluginId;
@@ -212,12 +299,9 @@ private:
     std::atomic<bool> _disconnecting{false};
     std::atomic<bool> _serverDisconnect{false};
     std::atomic<bool> _connected{false};
-    std::atomic<bool> _dispatchStop{false};
     std::atomic<int32_t> _messagesReceived{0};
     std::atomic<uint64_t> _session{0};
     std::atomic<uint64_t> _closeRequested{0};
-    // The last session whose connect thread work is over.
-    std::atomic<uint64_t> _endedSession{0};
 
     // The connect request and what the connect thread is doing.
     mutable std::mutex _stateMutex;
@@ -227,31 +311,42 @@ private:
     std::string _host;
     int32_t _port = 0;
     uint64_t _activeSession = 0;
-    uint64_t _lostSession = 0;
+    uint64_t _disconnectReported = 0;
 
     // The connected socket, for the send thread.
     std::mutex _streamMutex;
     std::shared_ptr<IO::TcpSocket> _stream;
     uint64_t _streamSession = 0;
 
+    // Events for the callback. `_delivering` is set while a callback runs, on either thread.
     std::mutex _eventMutex;
-    std::deque<HSEvent> _msgQueue;
+    std::condition_variable _eventChanged;
+    std::deque<QueuedEvent> _msgQueue;
+    std::atomic<std::size_t> _queuedMessageBytes{0};
     uint64_t _eventFloor = 0;
-    ManualResetEvent _msgEvent;
+    bool _delivering = false;
+    bool _dispatchStop = false;
 
-    std::mutex _sendMutex;
+    // Frames to write, and the last session that is over (its frames go nowhere).
+    mutable std::mutex _sendMutex;
     std::deque<QueuedSend> _sendQueue;
+    uint64_t _endedSession = 0;
     ManualResetEvent _sendEvent;
 
     std::array<PhaseTimes, 2> _times;
 
     // Connect thread only.
     double _connectionCheckTime;
+    ReceiveBuffer _receiveBuffer;
 
     std::mutex _threadMutex;
     std::thread _connectThread;
     std::thread _sendThread;
     std::thread _dispatchThread;
+    std::atomic<std::thread::id> _connectThreadId{};
+    std::mutex _endMutex;
+    std::condition_variable _ended;
+    std::array<bool, 3> _finished{};
 };
 
 bool HSConnection::Core::Connect(const std::string& host, int32_t port)
@@ -281,17 +376,20 @@ bool HSConnection::Core::Connect(const std::string& host, int32_t port)
         {
             std::lock_guard events(_eventMutex);
             _msgQueue.clear();
+            _queuedMessageBytes = 0;
             _eventFloor = session;
         }
         {
+            // Under the send lock: a Send racing with this either lands before the clear or
+            // carries the new session, so no frame of the old one reaches the new socket.
             std::lock_guard sends(_sendMutex);
             _sendQueue.clear();
+            _session = session;
         }
         _host = host;
         _port = port;
         _messagesReceived = 0;
         _request = Request{std::move(socket), host, port, session};
-        _session = session;
         _connect = true;
     }
     _stateChanged.notify_all();
@@ -308,15 +406,22 @@ void HSConnection::Core::Disconnect(bool wait, bool dispose)
     RequestClose(target);
     if (wasConnected && wait)
     {
-        bool lost = false;
+        // From the callback on the connect thread the session ends once the callback returns;
+        // waiting for it here would never end.
+        if (!OnConnectThread())
         {
             std::unique_lock lock(_stateMutex);
-            _stateChanged.wait(lock, [&] { return _activeSession == 0 || _activeSession > target; });
-            lost = _lostSession == target;
+            auto over = [&]
+            {
+                return _activeSession == 0 || _activeSession > target;
+            };
+            // A disposing connection does not wait on a callback busy with a large payload.
+            if (_isDisposed)
+                _stateChanged.wait_for(lock, DisposeWait, over);
+            else
+                _stateChanged.wait(lock, over);
         }
-        // A connection that ended by itself has already reported Disconnected.
-        if (!lost)
-            QueueEvent(ConnectionEvent(HSEventType::Disconnected), target);
+        ReportDisconnected(target, false);
     }
     if (dispose && !_isDisposed)
         Dispose();
@@ -327,15 +432,18 @@ void HSConnection::Core::Send(PluginID pluginId, std::vector<uint8_t> data, std:
 {
     if (_isDisposed || _disconnecting)
         return;
-    const uint64_t session = _session;
     const bool ping = ContainsPing(dataString);
-    // With no connection made or coming, nothing would ever write the frame: drop it rather than
-    // let the queue grow. It still counts for the overflow guard.
-    const bool live = session != 0 && _endedSession < session;
-    if (live)
+    uint64_t session = 0;
+    bool live = false;
     {
         std::lock_guard lock(_sendMutex);
-        _sendQueue.push_back(QueuedSend{SendData{pluginId, std::move(data), std::move(dataString)}, session});
+        session = _session;
+        // With no connection made or coming, nothing would ever write the frame: drop it rather
+        // than let the queue grow. It still counts for the overflow guard.
+        live = session != 0 && _endedSession < session;
+        if (live)
+            _sendQueue.push_back(
+                QueuedSend{SendData{pluginId, std::move(data), std::move(dataString)}, session});
     }
     if (ping)
         RecordPing(MessagePhase::Add, session);
@@ -345,6 +453,8 @@ void HSConnection::Core::Send(PluginID pluginId, std::vector<uint8_t> data, std:
 
 void HSConnection::Core::Dispose()
 {
+    const auto start = std::chrono::steady_clock::now();
+    // First: from here on no message reaches the callback and no frame is read.
     _isDisposed = true;
     _sendEvent.Set();
     {
@@ -352,16 +462,53 @@ void HSConnection::Core::Dispose()
     }
     _stateChanged.notify_all();
     Disconnect(true, false);
-    _dispatchStop = true;
-    _msgEvent.Set();
+    {
+        std::lock_guard lock(_eventMutex);
+        _dispatchStop = true;
+    }
+    _eventChanged.notify_all();
 
     std::lock_guard lock(_threadMutex);
     const auto self = std::this_thread::get_id();
-    for (std::thread* thread : {&_connectThread, &_sendThread, &_dispatchThread})
+    std::array<std::thread*, 3> threads = {&_connectThread, &_sendThread, &_dispatchThread};
     {
-        if (thread->joinable() && thread->get_id() != self)
-            thread->join();
+        std::unique_lock ended(_endMutex);
+        _ended.wait_until(ended, start + DisposeWait,
+                          [&]
+                          {
+                              for (std::size_t i = 0; i < threads.size(); ++i)
+                              {
+                                  if (threads[i]->joinable() && threads[i]->get_id() != self && !_finished[i])
+                                      return false;
+                              }
+                              return true;
+                          });
     }
+    for (std::size_t i = 0; i < threads.size(); ++i)
+    {
+        std::thread& thread = *threads[i];
+        if (!thread.joinable())
+            continue;
+        bool finished = false;
+        {
+            std::lock_guard ended(_endMutex);
+            finished = _finished[i];
+        }
+        // A thread still busy in the callback ends by itself; it holds what it uses.
+        if (thread.get_id() == self || !finished)
+            thread.detach();
+        else
+            thread.join();
+    }
+}
+
+void HSConnection::Core::ThreadEnded(std::size_t index)
+{
+    {
+        std::lock_guard lock(_endMutex);
+        _finished[index] = true;
+    }
+    _ended.notify_all();
 }
 
 void HSConnection::Core::DetachIfOwnThread()
@@ -383,15 +530,73 @@ void HSConnection::Core::RequestClose(uint64_t session)
     }
 }
 
+void HSConnection::Core::ReportDisconnected(uint64_t session, bool serverDisconnect)
+{
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_disconnectReported >= session)
+            return;
+        _disconnectReported = session;
+    }
+    QueueEvent(ConnectionEvent(HSEventType::Disconnected, serverDisconnect), session);
+}
+
 void HSConnection::Core::QueueEvent(HSEvent event, uint64_t session)
 {
     {
         std::lock_guard lock(_eventMutex);
         if (session < _eventFloor)
             return;
-        _msgQueue.push_back(std::move(event));
+        _msgQueue.push_back(QueuedEvent{std::move(event), session});
     }
-    _msgEvent.Set();
+    _eventChanged.notify_all();
+}
+
+void HSConnection::Core::DeliverMessage(HSEvent event, uint64_t session, bool here)
+{
+    std::unique_lock lock(_eventMutex);
+    if (session < _eventFloor || _isDisposed)
+        return;
+    if (here && _msgQueue.empty() && !_delivering)
+    {
+        // Nothing waits before it: no hand-off to the dispatch thread.
+        _delivering = true;
+        lock.unlock();
+        Call(event, session);
+        lock.lock();
+        _delivering = false;
+        const bool more = !_msgQueue.empty();
+        lock.unlock();
+        if (more)
+            _eventChanged.notify_all();
+        return;
+    }
+    _queuedMessageBytes += event.Message.size();
+    _msgQueue.push_back(QueuedEvent{std::move(event), session});
+    lock.unlock();
+    _eventChanged.notify_all();
+}
+
+void HSConnection::Core::Call(const HSEvent& event, uint64_t session)
+{
+    // The owner's failure must not end the thread; the event is dropped.
+    try
+    {
+        if (_callback)
+            _callback(event);
+    }
+    catch (const PayloadRejected& error)
+    {
+        ReportError(error.what(), session);
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Error(std::string("HSConnection: event handler failed: ") + error.what());
+    }
+    catch (...)
+    {
+        Engine::Log::Error("HSConnection: event handler failed");
+    }
 }
 
 void HSConnection::Core::ReportError(const std::string& text, uint64_t session)
@@ -420,7 +625,12 @@ void HSConnection::Core::ConnectThread()
         }
         const uint64_t session = request.session;
         RunSession(std::move(request));
-        _endedSession = session;
+        {
+            // Frames sent for this session from now on, or still queued, go nowhere.
+            std::lock_guard lock(_sendMutex);
+            _endedSession = session;
+            std::erase_if(_sendQueue, [&](const QueuedSend& item) { return item.session <= session; });
+        }
         {
             std::lock_guard lock(_stateMutex);
             _activeSession = 0;
@@ -475,12 +685,7 @@ void HSConnection::Core::RunSession(Request request)
     {
         // An owner that reacts to Disconnected by connecting again must not find us connected.
         _connected = false;
-        const bool serverDisconnect = _serverDisconnect.exchange(false);
-        {
-            std::lock_guard lock(_stateMutex);
-            _lostSession = session;
-        }
-        QueueEvent(ConnectionEvent(HSEventType::Disconnected, serverDisconnect), session);
+        ReportDisconnected(session, _serverDisconnect.exchange(false));
     }
     CleanUp(socket, session);
 }
@@ -488,6 +693,7 @@ void HSConnection::Core::RunSession(Request request)
 void HSConnection::Core::CleanUp(std::shared_ptr<IO::TcpSocket>& socket, uint64_t session)
 {
     _connected = false;
+    _serverDisconnect = false;
     {
         std::lock_guard lock(_streamMutex);
         if (_streamSession == session)
@@ -500,6 +706,7 @@ void HSConnection::Core::CleanUp(std::shared_ptr<IO::TcpSocket>& socket, uint64_
 
 bool HSConnection::Core::ReceiveDataLoop(IO::TcpSocket& socket, uint64_t session)
 {
+    _receiveBuffer.Clear();
     while (!StopRequested(session))
     {
         try
@@ -521,43 +728,140 @@ bool HSConnection::Core::ReceiveDataLoop(IO::TcpSocket& socket, uint64_t session
     return true;
 }
 
+bool HSConnection::Core::MayReadFrame()
+{
+    if (_queuedMessageBytes.load() >= _options.MaxQueuedBytes)
+        return false;
+    return !_options.MayReceive || _options.MayReceive();
+}
+
+void HSConnection::Core::WaitForRoom()
+{
+    std::unique_lock lock(_eventMutex);
+    _eventChanged.wait_for(lock, RoomWait);
+}
+
+// Reads frames until the connection is lost (false) or closing is asked for (true). One receive
+// takes in whatever has arrived; a large payload is read from the socket straight into its frame.
 bool HSConnection::Core::ReadData(IO::TcpSocket& socket, uint64_t session)
 {
-    while (CheckConnection(socket))
+    ReceiveBuffer& buffer = _receiveBuffer;
+    std::optional<HSMessage> message;
+    // The peer ended the stream; the liveness check (or the stall rule) reports it.
+    bool ended = false;
+    auto receive = [&](auto&& read) -> int32_t
     {
-        if (StopRequested(session))
-            return true;
-        if (socket.Available() <= 0)
+        // A failing read is a lost connection, as a failing liveness check is.
+        try
         {
-            socket.WaitForData(IdleWaitMilliseconds);
-            continue;
+            return read();
         }
-        HSMessage message(*_clock, _options.MaxInflatedSize);
+        catch (const IO::SocketException&)
+        {
+            _connected = false;
+            throw LostConnection{};
+        }
+    };
+    try
+    {
         for (;;)
         {
-            if (StopRequested(session))
-                return true;
+            // A server found gone is a lost connection even when closing was asked for.
             if (!CheckConnection(socket))
                 return false;
-            while (message.Read(socket) && message.State != HSMessageState::Done)
+            if (StopRequested(session))
+                return true;
+            if (!message)
+            {
+                // Between frames: the only place where reading waits for room.
+                if (!MayReadFrame())
+                {
+                    WaitForRoom();
+                    continue;
+                }
+                if (buffer.Available() == 0)
+                {
+                    const int32_t got = ended ? 0 : receive([&] { return buffer.Fill(socket); });
+                    if (got == 0)
+                        ended = true;
+                    if (got <= 0)
+                    {
+                        // At the end of the stream the socket stays readable: wait out the slice.
+                        if (ended)
+                            socket.WaitForData(IdleWaitMilliseconds);
+                        else
+                            socket.WaitReadable(IdleWaitMilliseconds);
+                        continue;
+                    }
+                }
+                message.emplace(*_clock, _options.MaxInflatedSize);
+            }
+
+            while (message->Read(buffer) && message->State != HSMessageState::Done)
             {
             }
-            if (message.State == HSMessageState::Done)
-                break;
-            if (message.IsError)
+            if (message->State != HSMessageState::Done && !message->IsError && buffer.Available() == 0)
+            {
+                const std::span<uint8_t> rest = message->Unfilled();
+                int32_t got = 0;
+                if (ended)
+                    got = 0;
+                else if (rest.size() >= DirectReadSize)
+                    got = receive(
+                        [&]
+                        {
+                            return socket.Receive(rest.data(),
+                                                  static_cast<int32_t>(std::min<std::size_t>(
+                                                      rest.size(), std::numeric_limits<int32_t>::max())));
+                        });
+                else
+                    got = receive([&] { return buffer.Fill(socket); });
+                if (got > 0)
+                {
+                    if (rest.size() >= DirectReadSize)
+                        message->Filled(static_cast<std::size_t>(got));
+                    if (message->State != HSMessageState::Done)
+                        continue;
+                }
+                else
+                {
+                    if (got == 0)
+                        ended = true;
+                    if (ended)
+                        socket.WaitForData(PartialFrameWaitMilliseconds);
+                    else
+                        socket.WaitReadable(PartialFrameWaitMilliseconds);
+                    continue;
+                }
+            }
+            if (message->State == HSMessageState::Done)
+            {
+                ++_messagesReceived;
+                HSEvent event;
+                event.Type = HSEventType::Message;
+                event.PluginID = message->Receiver();
+                event.Message = std::move(message->Data);
+                message.reset();
+                // A lone message is handed over here, saving a thread hand-off; in a burst the
+                // dispatch thread takes it while this one goes on reading.
+                bool more = buffer.Available() > 0;
+                if (!more && !ended)
+                {
+                    const int32_t got = receive([&] { return buffer.Fill(socket); });
+                    ended = got == 0;
+                    more = got > 0;
+                }
+                DeliverMessage(std::move(event), session, !more);
+                continue;
+            }
+            if (message->IsError)
                 return false;
-            socket.WaitForData(PartialFrameWaitMilliseconds);
         }
-        ++_messagesReceived;
-        HSEvent event;
-        event.Type = HSEventType::Message;
-        event.PluginID = message.Receiver();
-        event.Message = std::move(message.Data);
-        QueueEvent(std::move(event), session);
-        if (StopRequested(session))
-            return true;
     }
-    return false;
+    catch (const LostConnection&)
+    {
+        return false;
+    }
 }
 
 bool HSConnection::Core::CheckConnection(IO::TcpSocket& socket)
@@ -631,37 +935,34 @@ void HSConnection::Core::DispatchThread()
 {
     for (;;)
     {
-        _msgEvent.Reset();
-        std::optional<HSEvent> event;
-        {
-            std::lock_guard lock(_eventMutex);
-            if (!_msgQueue.empty())
-            {
-                event = std::move(_msgQueue.front());
-                _msgQueue.pop_front();
-            }
-        }
-        if (event)
-        {
-            // The owner's failure must not end the thread; the event is dropped.
-            try
-            {
-                if (_callback)
-                    _callback(*event);
-            }
-            catch (const std::exception& error)
-            {
-                Engine::Log::Error(std::string("HSConnection: event handler failed: ") + error.what());
-            }
-            catch (...)
-            {
-                Engine::Log::Error("HSConnection: event handler failed");
-            }
-            continue;
-        }
-        if (_dispatchStop)
+        std::unique_lock lock(_eventMutex);
+        _eventChanged.wait(
+            lock,
+            [&] { return (!_msgQueue.empty() && !_delivering) || (_dispatchStop && _msgQueue.empty()); });
+        if (_msgQueue.empty())
             break;
-        _msgEvent.Wait();
+        QueuedEvent item = std::move(_msgQueue.front());
+        _msgQueue.pop_front();
+        if (item.event.Type == HSEventType::Message)
+        {
+            // The owner's back-pressure holds here too: what a payload expands into is bounded
+            // by the owner, and its bytes stay counted here until it is handed over.
+            while (!_isDisposed && !_dispatchStop && item.session >= _eventFloor && _options.MayReceive &&
+                   !_options.MayReceive())
+                _eventChanged.wait_for(lock, RoomWait);
+            _queuedMessageBytes -= item.event.Message.size();
+            // A disposed connection drops its messages unparsed; its connection events still go.
+            if (_isDisposed || item.session < _eventFloor)
+                continue;
+        }
+        _delivering = true;
+        lock.unlock();
+        Call(item.event, item.session);
+        lock.lock();
+        _delivering = false;
+        lock.unlock();
+        // The reader may be waiting for room.
+        _eventChanged.notify_all();
     }
 }
 
@@ -770,5 +1071,9 @@ bool HSConnection::IsDisposed() const
 int32_t HSConnection::Id() const
 {
     return _core->Id();
+}
+std::size_t HSConnection::QueuedSends() const
+{
+    return _core->QueuedSends();
 }
 }  // namespace HSServer

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,26 @@ enum class MessagePhase : int32_t
 
 using HSCallback = std::function<void(const HSEvent&)>;
 
+// Thrown by the owner's callback for a message payload it refuses (one that would expand past
+// what the client allows): the connection reports it as an Error with this text and closes.
+class PayloadRejected : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A framed TCP connection to one server with three threads of its own: one connects and reads
-// frames, one writes queued frames, one hands events to the callback in the order they were
-// queued. Created once per role and reused across connects; Dispose (or destruction) ends the
+// frames, one writes queued frames, one hands events to the callback. Events reach the callback
+// one at a time, in the order they were queued: a received message is handed over on the
+// reading thread itself when nothing waits before it, otherwise it waits for the dispatch
+// thread. Created once per role and reused across connects; Dispose (or destruction) ends the
 // threads, and the object cannot connect again.
+//
+// Memory stays bounded whatever the peer sends: a frame announces at most
+// ServerResponseSizeLimit bytes, a payload inflates to at most MaxInflatedSize, and while the
+// payloads waiting for the callback hold MaxQueuedBytes or more, or MayReceive says no, no
+// further frame is read (between frames only, so the stall rule of a frame never fires; the
+// liveness check goes on).
 class HSConnection
 {
 public:
@@ -40,6 +57,11 @@ public:
         std::size_t MaxInflatedSize = Settings::MaxInflatedSize;
         // How long one frame may wait for room in the socket before the connection is given up.
         double SendTimeoutSeconds = Settings::SendTimeoutSeconds;
+        // Bound on the payload bytes received and not yet handed to the callback.
+        std::size_t MaxQueuedBytes = Settings::MaxQueuedBytes;
+        // Asked (on the reading thread) before each frame; false holds the reading back until it
+        // says yes again: the owner's back-pressure. Null: always yes.
+        std::function<bool()> MayReceive;
     };
 
     // The clock drives the stall, liveness and overflow rules; the system clock when null.
@@ -61,8 +83,10 @@ public:
     // Queues a frame; ignored when disposed or while disconnecting. A frame sent while connecting
     // waits for the socket; one sent with no connection made or coming is dropped.
     void Send(PluginID pluginId, std::vector<uint8_t> data, std::string dataString);
-    // Disconnects (waiting), delivers the events queued so far, and ends the three threads. May be
-    // called from the callback.
+    // Disconnects, drops the messages not yet handed over (and stops reading), delivers the
+    // connection events queued so far, and ends the three threads. Returns within about a tenth
+    // of a second whatever is queued; a callback already running at that moment may finish
+    // after it. May be called from the callback.
     void Dispose();
 
     PluginID DefaultPluginID() const;
@@ -73,6 +97,8 @@ public:
     bool Connected() const;
     bool IsDisposed() const;
     int32_t Id() const;
+    // Frames waiting to be written.
+    std::size_t QueuedSends() const;
 
 private:
     class Core;

@@ -26,6 +26,8 @@ bool HSMessage::Read(IO::IByteStream& stream)
     {
         case HSMessageState::Header:
         {
+            if (stream.Available() >= 8)
+                return ReadHeader(stream);
             if (!ReadByte(stream, _header))
                 return NoProgress();
             if (_header != Settings::HeaderMagic)
@@ -90,6 +92,36 @@ bool HSMessage::ReadSize(IO::IByteStream& stream)
     if (_dataReaded < 4)
         return NoProgress();
 
+    return TakeSize();
+}
+
+bool HSMessage::ReadHeader(IO::IByteStream& stream)
+{
+    uint8_t header[8];
+    int32_t got = 0;
+    while (got < 8)
+    {
+        const int32_t read = stream.Read(header + got, 8 - got);
+        if (read <= 0)
+            return NoProgress();
+        got += read;
+    }
+    _header = header[0];
+    if (_header != Settings::HeaderMagic)
+    {
+        IsError = true;
+        Engine::Log::Error(Format("HSMessage.Read: bad header {0}", _header));
+        return false;
+    }
+    _options = header[1];
+    _sender = header[2];
+    _receiver = header[3];
+    std::copy(header + 4, header + 8, _sizeData);
+    return TakeSize();
+}
+
+bool HSMessage::TakeSize()
+{
     _size = static_cast<int32_t>(
         static_cast<uint32_t>(_sizeData[0]) << 24 | static_cast<uint32_t>(_sizeData[1]) << 16 |
         static_cast<uint32_t>(_sizeData[2]) << 8 | static_cast<uint32_t>(_sizeData[3]));
@@ -100,10 +132,34 @@ bool HSMessage::ReadSize(IO::IByteStream& stream)
         Engine::Log::Error(Format("HSMessage.Read: bad message size {0}", _size));
         return false;
     }
-    Data.assign(static_cast<std::size_t>(_size), 0);
+    Data.resize(static_cast<std::size_t>(_size));
     _dataReaded = 0;
     Advance(HSMessageState::Data);
     return true;
+}
+
+std::span<uint8_t> HSMessage::Unfilled()
+{
+    if (State != HSMessageState::Data)
+        return {};
+    return std::span<uint8_t>(Data.data() + _dataReaded, static_cast<std::size_t>(_size - _dataReaded));
+}
+
+void HSMessage::Filled(std::size_t count)
+{
+    if (State != HSMessageState::Data || count == 0)
+        return;
+    _dataReaded += static_cast<int32_t>(std::min(count, static_cast<std::size_t>(_size - _dataReaded)));
+    _receiveTime = Now();
+    if (_dataReaded == _size)
+        Complete();
+}
+
+void HSMessage::Complete()
+{
+    if (IsDataCompressed())
+        UncompressData();
+    Advance(HSMessageState::Done);
 }
 
 bool HSMessage::ReadData(IO::IByteStream& stream)
@@ -121,10 +177,7 @@ bool HSMessage::ReadData(IO::IByteStream& stream)
     }
     if (_dataReaded < _size)
         return NoProgress();
-
-    if (IsDataCompressed())
-        UncompressData();
-    Advance(HSMessageState::Done);
+    Complete();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "net/HSSettings.h"
@@ -39,10 +40,18 @@ public:
     // The clock must outlive the message.
     explicit HSMessage(const Engine::IClock& clock, std::size_t maxInflatedSize = Settings::MaxInflatedSize);
 
-    // One step of the current state; true when it made complete progress. A compressed payload is
-    // inflated when its last byte arrives; a failure to inflate throws IO::ZlibException. Stream
-    // failures propagate.
+    // One step of the current state; true when it made complete progress. When the whole 8-byte
+    // header has arrived it is taken in one read, straight to the payload. A compressed payload
+    // is inflated when its last byte arrives; a failure to inflate throws IO::ZlibException.
+    // Stream failures propagate.
     bool Read(IO::IByteStream& stream);
+
+    // While the payload is arriving: the part of it still to come, for a caller that reads the
+    // socket straight into it. Empty in any other state.
+    std::span<uint8_t> Unfilled();
+    // Notes that `count` bytes were written at the start of Unfilled(); the frame completes (and
+    // inflates) when that was the rest. Throws IO::ZlibException as Read does.
+    void Filled(std::size_t count);
 
     bool IsDataCompressed() const { return (_options & Settings::HeaderCompressed) != 0; }
     int32_t Header() const { return _header; }
@@ -57,6 +66,10 @@ public:
     bool IsError = false;
 
 private:
+    bool ReadHeader(IO::IByteStream& stream);
+    // The announced size: false (logged) when it is not acceptable.
+    bool TakeSize();
+    void Complete();
     bool ReadByte(IO::IByteStream& stream, int32_t& field);
     bool ReadSize(IO::IByteStream& stream);
     bool ReadData(IO::IByteStream& stream);

@@ -21,8 +21,11 @@ struct Settings
     // Seconds; the session's ping carries it out.
     static constexpr int32_t KeepAlivePeriod = 30;
 
-    // Default bound on what one compressed payload may inflate to.
-    static constexpr std::size_t MaxInflatedSize = 64u * 1024u * 1024u;
+    // Default bound on what one compressed payload may inflate to: what a real state burst needs.
+    static constexpr std::size_t MaxInflatedSize = 16u * 1024u * 1024u;
+    // Default bound on the received payload bytes waiting for the owner's callback; beyond it the
+    // connection reads no further frame until the callback has caught up.
+    static constexpr std::size_t MaxQueuedBytes = 4u * 1024u * 1024u;
     // Socket receive buffer of a connection.
     static constexpr int32_t ReceiveBufferSize = 20480;
     // Default seconds a frame may wait for room in the socket before it is given up.

@@ -140,16 +140,14 @@ ServerController::ServerController(SocketConnection* socket)
     _serverEventHandlerList.reserve(100);
     _serverEventData.reserve(100);
     Instance = this;
+    CreatePlugins();
+    // Messages come in only once every plugin has registered: the main thread does not read the
+    // lists while the plugins fill them here (on a worker thread at first load), and no message
+    // is pre-processed before its record type is known.
     if (socket)
     {
         _preProcessHook = socket->AddPreProcessMessage([this](const std::shared_ptr<SocketEventData>& data)
                                                        { PreProcessMessageHandler(data); });
-    }
-    CreatePlugins();
-    // Dispatch starts once every plugin has registered: the lists are not touched by the main
-    // thread while the plugins fill them here.
-    if (socket)
-    {
         _processHook = socket->AddProcessMessage([this](const std::shared_ptr<SocketEventData>& data)
                                                  { ProcessMessageHandler(data); });
     }

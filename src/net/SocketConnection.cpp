@@ -16,8 +16,10 @@
 #include "net/JSON.h"
 #include "net/JSONArray.h"
 #include "net/JSONNode.h"
+#include "net/PayloadCensus.h"
 #include "net/PluginID.h"
 #include "net/SocketEventData.h"
+#include "platform/core/Format.h"
 #include "platform/engine/IClock.h"
 #include "platform/engine/Log.h"
 
@@ -38,7 +40,24 @@ public:
     {
         std::shared_ptr<SocketEventData> data;
         uint64_t serial = 0;
+        // Estimated memory, counted against the queue bound while the item waits.
+        std::size_t cost = 0;
     };
+
+    explicit Inbox(const Options& options) { SetOptions(options); }
+
+    void SetOptions(const Options& options)
+    {
+        _maxMessages = options.MaxMessagesPerPayload;
+        _maxValues = options.MaxValuesPerPayload;
+        _maxQueued = options.MaxQueuedBytes;
+    }
+
+    // Which connection object of each role is current; 0 when none.
+    void SetCurrent(bool game, uint64_t serial) { (game ? _game : _balancer) = serial; }
+
+    // Network threads: whether another frame may be read.
+    bool HasRoom() const { return _queuedCost.load(std::memory_order_relaxed) < _maxQueued.load(); }
 
     // Dispatch thread of one connection.
     void OnEvent(bool game, uint64_t serial, const HSServer::HSEvent& event)
@@ -69,8 +88,7 @@ public:
                      serial);
                 break;
             case HSEventType::Message:
-                ParseServerMessage(game ? SocketEventType::GameMessage : SocketEventType::BalancerMessage,
-                                   event.Message, serial);
+                ParseServerMessage(game, event.Message, serial);
                 break;
         }
     }
@@ -81,6 +99,8 @@ public:
         return _queue.size();
     }
 
+    size_t Bytes() const { return _queuedCost.load(); }
+
     bool Pop(Item& item)
     {
         std::lock_guard lock(_queueMutex);
@@ -89,6 +109,33 @@ public:
         item = std::move(_queue.front());
         _queue.pop_front();
         return true;
+    }
+
+    // An item taken by Pop has been handled: what it held no longer counts against the bound.
+    // Until then it does, so that the next payload is not parsed beside one still in hand.
+    void Done(Item& item)
+    {
+        item.data.reset();
+        _queuedCost -= std::exchange(item.cost, 0);
+    }
+
+    // Throws away the waiting messages of a dropped connection; its connection events stay.
+    void Purge(uint64_t serial)
+    {
+        std::deque<Item> dropped;
+        {
+            std::lock_guard lock(_queueMutex);
+            auto keep = std::stable_partition(_queue.begin(), _queue.end(),
+                                              [&](const Item& item)
+                                              { return item.serial != serial || !IsMessage(*item.data); });
+            for (auto it = keep; it != _queue.end(); ++it)
+            {
+                _queuedCost -= it->cost;
+                dropped.push_back(std::move(*it));
+            }
+            _queue.erase(keep, _queue.end());
+        }
+        // The records go here, outside the lock.
     }
 
     HookId AddPreProcess(MessageHandler handler)
@@ -109,11 +156,13 @@ public:
     HookId AddProcess(MessageHandler handler)
     {
         std::lock_guard lock(_processMutex);
-        HookId id = ++_nextHookId;
-        auto list = _process ? std::make_shared<HookList>(*_process) : std::make_shared<HookList>();
-        list->emplace_back(id, std::move(handler));
+        auto hook = std::make_shared<ProcessHook>();
+        hook->id = ++_nextHookId;
+        hook->call = std::move(handler);
+        auto list = _process ? std::make_shared<ProcessList>(*_process) : std::make_shared<ProcessList>();
+        list->push_back(hook);
         _process = std::move(list);
-        return id;
+        return hook->id;
     }
 
     void RemoveProcess(HookId id)
@@ -121,15 +170,21 @@ public:
         std::lock_guard lock(_processMutex);
         if (!_process)
             return;
-        auto list = std::make_shared<HookList>(*_process);
-        std::erase_if(*list, [id](const auto& hook) { return hook.first == id; });
+        auto list = std::make_shared<ProcessList>(*_process);
+        for (const auto& hook : *list)
+        {
+            if (hook->id == id)
+                hook->live = false;
+        }
+        std::erase_if(*list, [id](const auto& hook) { return hook->id == id; });
         _process = std::move(list);
     }
 
-    // Main thread: a snapshot, so hooks may be added or removed while they run.
+    // Main thread: a snapshot, so hooks may be added or removed while they run; a removed one is
+    // skipped from then on.
     void RunProcess(const std::shared_ptr<SocketEventData>& data)
     {
-        std::shared_ptr<const HookList> hooks;
+        std::shared_ptr<const ProcessList> hooks;
         {
             std::lock_guard lock(_processMutex);
             hooks = _process;
@@ -137,23 +192,54 @@ public:
         if (!hooks)
             return;
         for (const auto& hook : *hooks)
-            hook.second(data);
+        {
+            if (hook->live)
+                hook->call(data);
+        }
     }
 
 private:
     using HookList = std::vector<std::pair<HookId, MessageHandler>>;
+    struct ProcessHook
+    {
+        HookId id = 0;
+        MessageHandler call;
+        std::atomic<bool> live{true};
+    };
+    using ProcessList = std::vector<std::shared_ptr<ProcessHook>>;
+
+    static bool IsMessage(const SocketEventData& data)
+    {
+        return data.Type == SocketEventType::BalancerMessage || data.Type == SocketEventType::GameMessage ||
+               data.Type == SocketEventType::SpaceMessage;
+    }
 
     void Push(std::shared_ptr<SocketEventData> data, uint64_t serial)
     {
         std::lock_guard lock(_queueMutex);
-        _queue.push_back(Item{std::move(data), serial});
+        _queue.push_back(Item{std::move(data), serial, 0});
     }
 
-    void ParseServerMessage(SocketEventType type, const std::vector<uint8_t>& payload, uint64_t serial)
+    void ParseServerMessage(bool game, const std::vector<uint8_t>& payload, uint64_t serial)
     {
         if (payload.empty() || (payload.size() == 2 && payload[0] == '[' && payload[1] == ']'))
             return;
+        // A dropped connection's payloads are not parsed any more.
+        if (serial != (game ? _game : _balancer).load())
+            return;
         std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
+
+        // Before anything is built: a payload that would expand past the bounds is refused whole.
+        const std::size_t maxMessages = _maxMessages.load();
+        const std::size_t maxValues = _maxValues.load();
+        const PayloadCensus census = PayloadCensus::Of(text, maxMessages, maxValues);
+        if (census.Messages > maxMessages)
+            throw HSServer::PayloadRejected(
+                Format("SocketConnection: a payload of more than {0} messages was refused", maxMessages));
+        if (census.Values > maxValues)
+            throw HSServer::PayloadRejected(
+                Format("SocketConnection: a payload of more than {0} values was refused", maxValues));
+
         SimpleJson::JSONNodePtr root = SimpleJson::JSON::Parse(text);
         if (!root)
             return;
@@ -168,8 +254,12 @@ private:
         {
             nodes.push_back(root);
         }
+        root.reset();
 
-        for (const auto& node : nodes)
+        const SocketEventType type = game ? SocketEventType::GameMessage : SocketEventType::BalancerMessage;
+        std::vector<std::shared_ptr<SocketEventData>> messages;
+        messages.reserve(nodes.size());
+        for (auto& node : nodes)
         {
             if (!node || !node->IsObject())
                 continue;
@@ -180,10 +270,23 @@ private:
             if (!nameText || nameText->empty())
                 continue;
 
-            auto data = std::make_shared<SocketEventData>(type, node);
+            auto data = std::make_shared<SocketEventData>(type, std::move(node));
             if (!PreProcess(data))
                 continue;
-            Push(std::move(data), serial);
+            messages.push_back(std::move(data));
+        }
+        if (messages.empty())
+            return;
+
+        // What the payload holds once parsed, shared out over its messages.
+        const std::size_t total = payload.size() + census.Values * ValueCost + messages.size() * MessageCost;
+        const std::size_t each = total / messages.size();
+        std::lock_guard lock(_queueMutex);
+        for (std::size_t i = 0; i < messages.size(); ++i)
+        {
+            const std::size_t cost = i == 0 ? total - each * (messages.size() - 1) : each;
+            _queuedCost += cost;
+            _queue.push_back(Item{std::move(messages[i]), serial, cost});
         }
     }
 
@@ -210,18 +313,32 @@ private:
 
     std::mutex _queueMutex;
     std::deque<Item> _queue;
+    std::atomic<std::size_t> _queuedCost{0};
+
+    std::atomic<std::size_t> _maxMessages{0};
+    std::atomic<std::size_t> _maxValues{0};
+    std::atomic<std::size_t> _maxQueued{0};
+    std::atomic<uint64_t> _game{0};
+    std::atomic<uint64_t> _balancer{0};
 
     std::shared_mutex _preProcessMutex;
     HookList _preProcess;
 
     std::mutex _processMutex;
-    std::shared_ptr<const HookList> _process;
+    std::shared_ptr<const ProcessList> _process;
 
     std::atomic<HookId> _nextHookId{0};
 };
 
 SocketConnection::SocketConnection(std::shared_ptr<Engine::IClock> connectionClock)
-    : _inbox(std::make_shared<Inbox>()), _connectionClock(std::move(connectionClock))
+    : SocketConnection(std::move(connectionClock), Options{})
+{
+}
+
+SocketConnection::SocketConnection(std::shared_ptr<Engine::IClock> connectionClock, Options options)
+    : _inbox(std::make_shared<Inbox>(options)),
+      _connectionClock(std::move(connectionClock)),
+      _options(options)
 {
 }
 
@@ -230,10 +347,25 @@ SocketConnection::~SocketConnection()
     DisposeConnections();
 }
 
+void SocketConnection::SetOptions(Options options)
+{
+    _options = options;
+    _inbox->SetOptions(options);
+}
+
 std::shared_ptr<HSServer::HSConnection> SocketConnection::CreateConnection(bool game)
 {
     const uint64_t serial = ++connectionSerial;
     std::weak_ptr<Inbox> inbox = _inbox;
+    HSServer::HSConnection::Options options;
+    options.MaxInflatedSize = _options.MaxInflatedSize;
+    // Back-pressure: while the received items fill their bound, no further frame is read.
+    options.MayReceive = [inbox]
+    {
+        auto target = inbox.lock();
+        return !target || target->HasRoom();
+    };
+    _inbox->SetCurrent(game, serial);
     auto connection = std::make_shared<HSServer::HSConnection>(
         game ? HSServer::PluginID::Game : HSServer::PluginID::Authorization,
         [inbox, game, serial](const HSServer::HSEvent& event)
@@ -241,7 +373,7 @@ std::shared_ptr<HSServer::HSConnection> SocketConnection::CreateConnection(bool 
             if (auto target = inbox.lock())
                 target->OnEvent(game, serial, event);
         },
-        _connectionClock);
+        _connectionClock, std::move(options));
     (game ? _gameSerial : _balancerSerial) = serial;
     return connection;
 }
@@ -268,7 +400,9 @@ void SocketConnection::DisconnectGame(bool wait)
         return;
     // Forgotten first: the disconnect delivers its events through the inbox, not through us.
     auto connection = std::move(_gameSocket);
-    _gameSerial = 0;
+    const uint64_t serial = std::exchange(_gameSerial, 0);
+    _inbox->SetCurrent(true, 0);
+    _inbox->Purge(serial);
     connection->Disconnect(wait, true);
 }
 
@@ -277,7 +411,9 @@ void SocketConnection::DisconnectBalancer(bool wait)
     if (!_balancerSocket)
         return;
     auto connection = std::move(_balancerSocket);
-    _balancerSerial = 0;
+    const uint64_t serial = std::exchange(_balancerSerial, 0);
+    _inbox->SetCurrent(false, 0);
+    _inbox->Purge(serial);
     connection->Disconnect(wait, true);
 }
 
@@ -349,7 +485,13 @@ void SocketConnection::Update()
         Inbox::Item item;
         if (!_inbox->Pop(item))
             break;
-        const std::shared_ptr<SocketEventData>& data = item.data;
+        struct Handled
+        {
+            Inbox& inbox;
+            Inbox::Item& item;
+            ~Handled() { inbox.Done(item); }
+        } handled{*_inbox, item};
+        const std::shared_ptr<SocketEventData> data = item.data;
         switch (data->Type)
         {
             case SocketEventType::BalancerConnected:
@@ -410,6 +552,11 @@ size_t SocketConnection::QueuedCount() const
     return _inbox->Count();
 }
 
+size_t SocketConnection::QueuedBytes() const
+{
+    return _inbox->Bytes();
+}
+
 void SocketConnection::OnApplicationQuit()
 {
     DisposeConnections();
@@ -417,6 +564,10 @@ void SocketConnection::OnApplicationQuit()
 
 void SocketConnection::DisposeConnections()
 {
+    _inbox->SetCurrent(true, 0);
+    _inbox->SetCurrent(false, 0);
+    _inbox->Purge(_gameSerial);
+    _inbox->Purge(_balancerSerial);
     if (_gameSocket)
         _gameSocket->Dispose();
     if (_balancerSocket)

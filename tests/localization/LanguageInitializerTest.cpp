@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,18 +21,36 @@
 #include "localization/texts/XAchievements.h"
 #include "localization/texts/XCommon.h"
 #include "localization/texts/XMessage.h"
-#include "platform/device/SystemLanguage.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "support/FrameDriver.h"
 #include "support/LogCapture.h"
-#include "ui/PanelManager.h"
+#include "ui/panels/PanelManager.h"
 
 namespace
 {
-using Device::SystemLanguage;
-using Device::SystemLanguageSetting;
+// The device's language comes from the locale variables, LC_ALL first.
+class DeviceLocale
+{
+public:
+    DeviceLocale()
+    {
+        if (const char* value = std::getenv("LC_ALL"))
+            _saved = value;
+    }
+    ~DeviceLocale()
+    {
+        if (_saved)
+            setenv("LC_ALL", _saved->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    void Set(const char* locale) { setenv("LC_ALL", locale, 1); }
+
+private:
+    std::optional<std::string> _saved;
+};
 
 void Choose(const std::string& code)
 {
@@ -96,24 +116,22 @@ protected:
 
 TEST(LanguageChoice, StoredChoiceElseDeviceLanguageLimitedToTheKnownCodes)
 {
+    DeviceLocale locale;
     struct Case
     {
         const char* stored;
-        SystemLanguage device;
+        const char* device;
         const char* wanted;
     };
-    for (const Case& c :
-         {Case{"", SystemLanguage::German, "de"}, Case{"", SystemLanguage::ChineseSimplified, "en"},
-          Case{"", SystemLanguage::Ukrainian, "en"}, Case{"", SystemLanguage::Unknown, "en"},
-          Case{"", SystemLanguage::Spanish, "sp"}, Case{"fr", SystemLanguage::German, "fr"},
-          Case{"FR", SystemLanguage::German, "en"}, Case{"xx", SystemLanguage::German, "en"}})
+    for (const Case& c : {Case{"", "de_DE.UTF-8", "de"}, Case{"", "zh_CN", "en"}, Case{"", "uk_UA", "en"},
+                          Case{"", "C", "en"}, Case{"", "es_ES", "sp"}, Case{"fr", "de_DE", "fr"},
+                          Case{"FR", "de_DE", "en"}, Case{"xx", "de_DE", "en"}})
     {
         Engine::PreferenceStore::DeleteAll();
         if (*c.stored)
             Choose(c.stored);
-        SystemLanguageSetting::Set(c.device);
-        EXPECT_EQ(LanguageInitializer::GetLanguage(), c.wanted)
-            << c.stored << " " << static_cast<int>(c.device);
+        locale.Set(c.device);
+        EXPECT_EQ(LanguageInitializer::GetLanguage(), c.wanted) << c.stored << " " << c.device;
     }
     // Nothing stores the code chosen that way.
     EXPECT_EQ(Engine::PreferenceStore::GetString("Lang"), "xx");
@@ -121,18 +139,18 @@ TEST(LanguageChoice, StoredChoiceElseDeviceLanguageLimitedToTheKnownCodes)
 
 TEST(LanguageChoice, DeviceLanguageCodes)
 {
+    DeviceLocale locale;
     struct Case
     {
-        SystemLanguage device;
+        const char* device;
         const char* code;
     };
-    for (const Case& c : {Case{SystemLanguage::Afrikaans, "af"}, Case{SystemLanguage::Hebrew, "iw"},
-                          Case{SystemLanguage::Ukrainian, "uk"}, Case{SystemLanguage::Vietnamese, "vi"},
-                          Case{SystemLanguage::ChineseTraditional, "en"}, Case{SystemLanguage::Unknown, "en"},
-                          Case{static_cast<SystemLanguage>(-1), "en"}})
+    for (const Case& c : {Case{"af_ZA", "af"}, Case{"he_IL", "iw"}, Case{"be_BY", "by"}, Case{"uk_UA", "uk"},
+                          Case{"vi_VN", "vi"}, Case{"ja_JP", "jp"}, Case{"zh_TW", "en"}, Case{"hi_IN", "en"},
+                          Case{"C", "en"}})
     {
-        SystemLanguageSetting::Set(c.device);
-        EXPECT_EQ(LanguageInitializer::systemLanguage(), c.code);
+        locale.Set(c.device);
+        EXPECT_EQ(LanguageInitializer::systemLanguage(), c.code) << c.device;
     }
 }
 
@@ -214,11 +232,13 @@ TEST_F(LanguageInitializerTest, AMissingFileIsRememberedUntilTheFailuresAreForgo
     // Not fetched again in a loop.
     LanguageInitializer::Init();
     LanguageInitializer::Init();
+    driver.RunFrames(2);
     EXPECT_EQ(Count(log, "no language file"), 1);
 
     LanguageInitializer::ForgetFailures();
     EXPECT_FALSE(LanguageInitializer::IsLanguageFileMissing());
     LanguageInitializer::Init();
+    driver.RunFrames(2);
     EXPECT_EQ(Count(log, "no language file"), 2);
 }
 
@@ -347,6 +367,7 @@ protected:
         auto* object = Engine::SceneObject::Create("Core");
         root = object->AddComponent<Core>();
         object->AddComponent<Game>();
+        Engine::SceneObject::Create("PanelManager")->AddComponent<PanelManager>();
     }
 
     CoreBase* root = nullptr;

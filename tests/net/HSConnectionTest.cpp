@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/HSConnection.h"
+#include "net/LoopbackWait.h"
 #include "net/ThreadSafeClock.h"
 #include "platform/core/ManualResetEvent.h"
+#include "platform/io/TcpSocket.h"
 #include "platform/io/Zlib.h"
 #include "support/LogCapture.h"
 #include "support/StandInServer.h"
@@ -646,5 +653,335 @@ TEST_F(HSConnectionTest, IdsCountUpFromZero)
     EXPECT_EQ(first.DefaultPluginID(), PluginID::Authorization);
     EXPECT_EQ(second.Host(), "");
     EXPECT_EQ(second.Port(), 0);
+}
+
+// --- Back-pressure and bounds --------------------------------------------------------------
+
+TEST_F(HSConnectionTest, AHeldBackReaderWaitsBetweenFramesWithoutLossOrStall)
+{
+    std::atomic<bool> room{false};
+    HSConnection::Options options;
+    options.MayReceive = [&]
+    {
+        return room.load();
+    };
+    auto connection = MakeConnected(options);
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(server.SendFrame("[{\"e\":\"m." + std::to_string(i) + "\"}]"));
+
+    // Held back: not one frame is read, however long, and the stall rule never fires because no
+    // frame is under way.
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(clock->WaitForReads(clock->Reads(), 3, Patience));
+        clock->Advance(10);
+    }
+    ASSERT_TRUE(clock->WaitForReads(clock->Reads(), 3, Patience));
+    EXPECT_EQ(connection->MessagesReceived(), 0);
+    EXPECT_EQ(events.Count(HSEventType::Message), 0);
+    EXPECT_EQ(events.Count(HSEventType::Disconnected), 0);
+    EXPECT_TRUE(connection->Connected());
+
+    room = true;
+    ASSERT_TRUE(WaitUntil([&] { return events.Count(HSEventType::Message) == 30; }));
+    int next = 0;
+    for (const HSEvent& event : events.Events())
+    {
+        if (event.Type == HSEventType::Message)
+        {
+            EXPECT_EQ(AsText(event.Message), "[{\"e\":\"m." + std::to_string(next++) + "\"}]");
+        }
+    }
+}
+
+TEST_F(HSConnectionTest, AHeldBackReaderStillFindsTheServerGone)
+{
+    HSConnection::Options options;
+    options.MayReceive = []
+    {
+        return false;
+    };
+    auto connection = MakeConnected(options);
+    server.Close();
+    HSEvent disconnected;
+    ASSERT_TRUE(AdvanceUntil(HSEventType::Disconnected, 5, &disconnected));
+    EXPECT_TRUE(disconnected.ServerDisconnect);
+}
+
+TEST_F(HSConnectionTest, PayloadsWaitingForTheCallbackAreBoundedByBytes)
+{
+    ManualResetEvent gate;
+    ManualResetEvent blocked;
+    EventLog seen;
+    HSConnection::Options options;
+    options.MaxQueuedBytes = 64 * 1024;
+    // The dispatch thread is held in the Connected event, so every message queues behind it.
+    auto connection = std::make_unique<HSConnection>(
+        PluginID::Game,
+        [&](const HSEvent& event)
+        {
+            seen.Add(event);
+            if (event.Type == HSEventType::Connected)
+            {
+                blocked.Set();
+                gate.Wait();
+            }
+        },
+        clock, options);
+    struct Release
+    {
+        ManualResetEvent& gate;
+        ~Release() { gate.Set(); }
+    } release{gate};
+    ASSERT_TRUE(connection->Connect(StandInServer::Host, server.Port()));
+    ASSERT_TRUE(blocked.WaitFor(Patience));
+    ASSERT_TRUE(server.WaitForConnections(1, Patience));
+
+    const std::string padding(4096 - 20, 'x');
+    std::thread sender(
+        [&]
+        {
+            for (int i = 0; i < 100; ++i)
+                server.SendFrame("[{\"e\":\"" + std::to_string(1000 + i) + "\",\"p\":\"" + padding + "\"}]");
+        });
+    // 16 payloads of 4 KiB fill the bound; the reader then takes no further frame.
+    ASSERT_TRUE(WaitUntil([&] { return connection->MessagesReceived() >= 16; }));
+    for (int i = 0; i < 3; ++i)
+        LetTheReaderCatchUp();
+    EXPECT_LE(connection->MessagesReceived(), 17);
+
+    gate.Set();
+    ASSERT_TRUE(seen.WaitForCount(2 + 100));
+    sender.join();
+    int next = 1000;
+    for (const HSEvent& event : seen.Events())
+    {
+        if (event.Type == HSEventType::Message)
+        {
+            EXPECT_EQ(AsText(event.Message).substr(7, 4), std::to_string(next++));
+        }
+    }
+    EXPECT_EQ(next, 1100);
+    connection.reset();
+}
+
+TEST_F(HSConnectionTest, DisposeDropsTheQueuedMessagesAndReturnsAtOnce)
+{
+    ManualResetEvent gate;
+    ManualResetEvent blocked;
+    EventLog seen;
+    auto connection = std::make_unique<HSConnection>(
+        PluginID::Game,
+        [&](const HSEvent& event)
+        {
+            seen.Add(event);
+            if (event.Type == HSEventType::Connected)
+            {
+                blocked.Set();
+                gate.Wait();
+            }
+            // An owner slow with each message.
+            if (event.Type == HSEventType::Message)
+                std::this_thread::sleep_for(5ms);
+        },
+        clock);
+    struct Release
+    {
+        ManualResetEvent& gate;
+        ~Release() { gate.Set(); }
+    } release{gate};
+    ASSERT_TRUE(connection->Connect(StandInServer::Host, server.Port()));
+    ASSERT_TRUE(blocked.WaitFor(Patience));
+    ASSERT_TRUE(server.WaitForConnections(1, Patience));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(server.SendFrame("[{\"e\":\"a.b\"}]"));
+    ASSERT_TRUE(WaitUntil([&] { return connection->MessagesReceived() == 200; }));
+
+    // A backlog of a second's work: dispose does not wait for it.
+    gate.Set();
+    const auto start = std::chrono::steady_clock::now();
+    connection->Dispose();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(seen.Count(HSEventType::Message), 10);
+    // The connection events are still delivered.
+    ASSERT_TRUE(seen.WaitFor(HSEventType::Disconnected));
+    EXPECT_EQ(seen.Types().back(), HSEventType::Disconnected);
+    connection.reset();
+}
+
+// --- Mends of the landed connection --------------------------------------------------------
+
+// A write to a peer that has closed must fail, not kill the process with SIGPIPE.
+TEST(HSConnectionSignals, AWriteToAClosedPeerDoesNotRaiseSigpipe)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGPIPE, SIG_DFL);
+            const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(listener, 1) != 0 ||
+                ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+                std::_Exit(2);
+            auto clock = std::make_shared<NetTests::ThreadSafeClock>();
+            EventLog log;
+            HSConnection connection(PluginID::Game, log.Callback(), clock);
+            connection.Connect("127.0.0.1", ntohs(address.sin_port));
+            const int peer = ::accept(listener, nullptr, nullptr);
+            if (peer < 0 || !log.WaitFor(HSEventType::Connected))
+                std::_Exit(3);
+            // The peer goes away entirely: the first frame after that draws a reset, the next
+            // one meets a broken pipe.
+            ::close(peer);
+            for (int i = 0; i < 20; ++i)
+            {
+                connection.Send(PluginID::Game, Text("[{\"e\":\"act.x\"}]"), "[{\"e\":\"act.x\"}]");
+                const auto until = std::chrono::steady_clock::now() + 20ms;
+                while (connection.QueuedSends() > 0 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(1ms);
+            }
+            ::close(listener);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HSConnectionTest, ADisconnectRacingALostConnectionReportsOneDisconnected)
+{
+    auto connection = MakeConnected();
+    server.Close();
+    // The reader has seen the end of the stream and waits.
+    ASSERT_TRUE(clock->WaitForReads(clock->Reads(), 2, Patience));
+    // The reader's next liveness check finds the server gone, while the owner disconnects: both
+    // would report the end of the same connection.
+    clock->Advance(6);
+    connection->Disconnect(true, false);
+    // Dispose delivers whatever connection events were queued.
+    connection->Dispose();
+    EXPECT_EQ(events.Count(HSEventType::Disconnected), 1);
+}
+
+TEST_F(HSConnectionTest, FramesOfAnOldConnectionNeverReachTheNewOne)
+{
+    StandInServer slow(StandInServer::Options{0, 4096});
+    auto connection = Make();
+    ASSERT_TRUE(connection->Connect(StandInServer::Host, slow.Port()));
+    ASSERT_TRUE(events.WaitFor(HSEventType::Connected));
+    ASSERT_TRUE(slow.WaitForConnections(1, Patience));
+    // The peer stops reading: frames pile up behind a write that cannot proceed.
+    slow.StopReading();
+    const Bytes big(256 * 1024, 'x');
+    for (int i = 0; i < 16; ++i)
+        connection->Send(PluginID::Game, big, "");
+    ASSERT_TRUE(WaitUntil([&] { return connection->QueuedSends() < 16; }));
+    EXPECT_GT(connection->QueuedSends(), 0u);
+
+    ASSERT_TRUE(connection->Connect(StandInServer::Host, slow.Port()));
+    ASSERT_TRUE(slow.WaitForConnections(2, Patience));
+    slow.ResumeReading();
+    connection->Send(PluginID::Game, Text("[{\"e\":\"fresh\"}]"), "[{\"e\":\"fresh\"}]");
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            for (const auto& frame : slow.Frames())
+                if (frame.Command == "fresh")
+                    return true;
+            return false;
+        }));
+    for (const auto& frame : slow.Frames())
+    {
+        if (frame.Connection == 1)
+        {
+            EXPECT_EQ(frame.Command, "fresh") << frame.Size << " bytes of the old connection on the new one";
+        }
+    }
+}
+
+TEST_F(HSConnectionTest, FramesAreDroppedWhenNoConnectionIsMadeOrComing)
+{
+    auto connection = Make();
+    for (int i = 0; i < 10; ++i)
+        connection->Send(PluginID::Game, Text("[{\"e\":\"early\"}]"), "[{\"e\":\"early\"}]");
+    EXPECT_EQ(connection->QueuedSends(), 0u);
+
+    ASSERT_TRUE(connection->Connect(StandInServer::Host, server.Port()));
+    ASSERT_TRUE(events.WaitFor(HSEventType::Connected));
+    ASSERT_TRUE(server.WaitForConnections(1, Patience));
+    server.Close();
+    ASSERT_TRUE(AdvanceUntil(HSEventType::Disconnected, 5));
+    ASSERT_TRUE(WaitUntil([&] { return !connection->Connected(); }));
+    for (int i = 0; i < 10; ++i)
+        connection->Send(PluginID::Game, Text("[{\"e\":\"late\"}]"), "[{\"e\":\"late\"}]");
+    EXPECT_EQ(connection->QueuedSends(), 0u);
+    EXPECT_EQ(server.FrameCount(), 0u);
+}
+
+// --- Name lookups --------------------------------------------------------------------------
+
+// A resolver that answers only when the test lets it.
+struct SlowResolver
+{
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool released = false;
+    static inline int calls = 0;
+
+    static int Resolve(const char*, const char*, const addrinfo*, addrinfo** result)
+    {
+        std::unique_lock lock(mutex);
+        ++calls;
+        changed.notify_all();
+        changed.wait(lock, [] { return released; });
+        *result = nullptr;
+        return EAI_NONAME;
+    }
+    static void Release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+    static int Calls()
+    {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+};
+
+TEST_F(HSConnectionTest, RepeatedConnectsToASlowResolverDoNotPileUpLookups)
+{
+    IO::TcpSocket::SetResolveFunctionForTests(&SlowResolver::Resolve);
+    struct Restore
+    {
+        ~Restore()
+        {
+            SlowResolver::Release();
+            IO::TcpSocket::SetResolveFunctionForTests(nullptr);
+        }
+    } restore;
+
+    auto connection = Make();
+    for (int i = 0; i < 20; ++i)
+    {
+        // Each connect gives up the previous one while its lookup hangs.
+        ASSERT_TRUE(connection->Connect("slow.example", 80));
+        ASSERT_TRUE(NetTests::WaitUntil([&] { return SlowResolver::Calls() >= 1; }));
+        EXPECT_LE(IO::TcpSocket::ResolverThreads(), IO::TcpSocket::MaxResolverThreads);
+    }
+    EXPECT_LE(SlowResolver::Calls(), IO::TcpSocket::MaxResolverThreads);
+
+    SlowResolver::Release();
+    HSEvent error;
+    ASSERT_TRUE(events.WaitFor(HSEventType::Error, &error));
+    EXPECT_EQ(error.ErrorText.rfind("+HostNotFound", 0), 0u) << error.ErrorText;
+    EXPECT_TRUE(NetTests::WaitUntil([] { return IO::TcpSocket::ResolverThreads() == 0; }));
+    EXPECT_LE(SlowResolver::Calls(), IO::TcpSocket::MaxResolverThreads + 1);
 }
 }  // namespace

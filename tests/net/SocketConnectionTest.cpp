@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -300,5 +303,157 @@ TEST_F(SocketConnectionTest, TheControllerRoutesMessagesWithRecordsBuiltOnTheNet
     controller.SendMessage(socket->GameSocket(), R"([{"e":"act.gch"}])");
     ASSERT_TRUE(server.WaitForFrames(1, NetTests::Patience));
     EXPECT_EQ(server.Frames().at(0).Receiver, 1);
+}
+
+// --- Bounds on what a server's payloads expand into ----------------------------------------
+
+std::string Repeat(const std::string& item, std::size_t count, const std::string& separator = ",")
+{
+    std::string text;
+    text.reserve((item.size() + separator.size()) * count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            text += separator;
+        text += item;
+    }
+    return text;
+}
+
+struct RefusedCase
+{
+    const char* name;
+    std::function<std::string()> payload;
+    const char* error;
+};
+
+TEST_F(SocketConnectionTest, APayloadThatWouldExpandPastTheBoundsIsAnErrorAndCloses)
+{
+    const std::vector<RefusedCase> cases = {
+        {"messages", [] { return "[" + Repeat(R"({"e":"a.b"})", 100001) + "]"; },
+         "SocketConnection: a payload of more than 100000 messages was refused"},
+        {"values", [] { return R"([{"e":"a.b","x":[)" + Repeat("1", 500001) + "]}]"; },
+         "SocketConnection: a payload of more than 500000 values was refused"},
+        {"inflated size",
+         [] { return R"([{"e":"a.b","s":")" + std::string(16 * 1024 * 1024, 'x') + R"("}])"; },
+         "(ReceiveDataLoop) inflate: output exceeds the limit of 16777216 bytes"},
+    };
+    std::vector<std::string> errors;
+    socket->GameError.Add([&](const HSServer::HSErrorEventArgs& args) { errors.push_back(args.Message); });
+    for (const RefusedCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        errors.clear();
+        received.clear();
+        ConnectGame();
+        ASSERT_TRUE(server.SendFrame(test.payload(), true));
+        ASSERT_TRUE(RunFramesUntil(driver, [&] { return !errors.empty(); }));
+        EXPECT_EQ(errors[0], test.error);
+        EXPECT_TRUE(server.WaitForClientClosed(NetTests::Patience));
+        driver.RunFrames(2);
+        EXPECT_TRUE(received.empty());
+    }
+}
+
+TEST_F(SocketConnectionTest, TheMessageBoundIsASetting)
+{
+    SocketConnection::Options options;
+    options.MaxMessagesPerPayload = 10;
+    socket->SetOptions(options);
+    std::vector<std::string> errors;
+    socket->GameError.Add([&](const HSServer::HSErrorEventArgs& args) { errors.push_back(args.Message); });
+    ConnectGame();
+    ASSERT_TRUE(server.SendFrame("[" + Repeat(R"({"e":"a.b"})", 10) + "]"));
+    DeliverUpToFence();
+    EXPECT_EQ(received.size(), 10u);
+    ASSERT_TRUE(server.SendFrame("[" + Repeat(R"({"e":"a.b"})", 11) + "]"));
+    ASSERT_TRUE(RunFramesUntil(driver, [&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0], "SocketConnection: a payload of more than 10 messages was refused");
+    EXPECT_EQ(received.size(), 10u);
+}
+
+TEST_F(SocketConnectionTest, AFullQueueHoldsTheReadingBackWithoutLoss)
+{
+    SocketConnection::Options options;
+    options.MaxQueuedBytes = 64 * 1024;
+    socket->SetOptions(options);
+    ConnectGame();
+    std::thread sender(
+        [&]
+        {
+            for (int i = 0; i < 1000; ++i)
+                server.SendFrame(R"([{"e":"m.)" + std::to_string(i) + R"("}])");
+        });
+    // Nothing is delivered meanwhile: the queue fills up to its bound and stays there.
+    ASSERT_TRUE(WaitUntil([&] { return socket->QueuedBytes() >= options.MaxQueuedBytes; }));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(connectionClock->WaitForReads(connectionClock->Reads(), 24, NetTests::Patience));
+    const size_t held = socket->QueuedCount();
+    EXPECT_LT(held, 1000u);
+    EXPECT_LT(socket->QueuedBytes(), options.MaxQueuedBytes + 1024);
+
+    ASSERT_TRUE(RunFramesUntil(driver, [&] { return received.size() == 1000; }));
+    sender.join();
+    for (size_t i = 0; i < received.size(); ++i)
+        ASSERT_EQ(received[i], "m." + std::to_string(i));
+    EXPECT_EQ(socket->QueuedBytes(), 0u);
+}
+
+TEST_F(SocketConnectionTest, ADroppedConnectionsWaitingMessagesGoAtOnce)
+{
+    int32_t disconnected = 0;
+    socket->GameDisconnected.Add([&] { ++disconnected; });
+    ConnectGame();
+    ASSERT_TRUE(server.SendFrame("[" + Repeat(R"({"e":"a.b"})", 500) + "]"));
+    WaitQueued(501);
+    EXPECT_GT(socket->QueuedBytes(), 0u);
+
+    const auto start = std::chrono::steady_clock::now();
+    socket->DisconnectGame(true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    // The connection's events stay: Connected, then Disconnected.
+    EXPECT_EQ(socket->QueuedCount(), 2u);
+    EXPECT_EQ(socket->QueuedBytes(), 0u);
+    driver.RunFrames(1);
+    EXPECT_EQ(disconnected, 1);
+    EXPECT_TRUE(received.empty());
+}
+
+// The controller is built on a worker thread at first load while the main thread goes on
+// delivering: it must take no message before every plugin has registered its listeners (a
+// thread sanitizer build sees the race otherwise).
+TEST_F(SocketConnectionTest, TheControllerTakesMessagesOnlyOnceEveryPluginHasRegistered)
+{
+    ConnectGame();
+    std::atomic<bool> stop{false};
+    std::thread sender(
+        [&]
+        {
+            while (!stop)
+            {
+                server.SendFrame(R"([{"e":"act.err","eid":1},{"e":"pop.add"}])");
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    for (int round = 0; round < 20; ++round)
+    {
+        std::unique_ptr<Server::ServerController> controller;
+        std::atomic<bool> built{false};
+        std::thread builder(
+            [&]
+            {
+                controller = std::make_unique<Server::ServerController>(socket);
+                built = true;
+            });
+        while (!built)
+            driver.RunFrames(1);
+        builder.join();
+        int errors = 0;
+        controller->Error()->Error.Add([&](int32_t id) { errors += id; });
+        ASSERT_TRUE(RunFramesUntil(driver, [&] { return errors > 0; }));
+        controller.reset();
+    }
+    stop = true;
+    sender.join();
 }
 }  // namespace

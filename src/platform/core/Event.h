@@ -192,13 +192,22 @@ public:
     {
         if (Empty())
             return;
-        std::shared_ptr<const List> snapshot;
+        std::shared_ptr<const Handlers> snapshot;
         {
             std::lock_guard lock(_core->mutex);
             snapshot = _core->list;
+            if (snapshot)
+                snapshot->pins.fetch_add(1, std::memory_order_relaxed);
         }
         if (!snapshot)
             return;
+        // While pinned the list is not changed in place; unpinning publishes that we are done
+        // with it to the thread that changes it next.
+        struct Unpin
+        {
+            const Handlers& handlers;
+            ~Unpin() { handlers.pins.fetch_sub(1, std::memory_order_release); }
+        } unpin{*snapshot};
         for (const EntryPtr& entry : *snapshot)
         {
             if (entry->live.load(std::memory_order_acquire))
@@ -221,12 +230,20 @@ private:
 
     using EntryPtr = std::shared_ptr<Entry>;
     using List = std::vector<EntryPtr>;
+    // The list and the number of Invokes walking it.
+    struct Handlers : List
+    {
+        Handlers() = default;
+        Handlers(const Handlers& other) : List(other) {}
+        Handlers& operator=(const Handlers&) = delete;
+        mutable std::atomic<int> pins{0};
+    };
 
     // What the handlers share with the tokens; the tokens hold it weakly.
     struct Core
     {
         std::mutex mutex;
-        std::shared_ptr<List> list;
+        std::shared_ptr<Handlers> list;
         std::atomic<std::size_t> count{0};
     };
 
@@ -342,9 +359,9 @@ private:
     static List& Writable(Core& core)
     {
         if (!core.list)
-            core.list = std::make_shared<List>();
-        else if (core.list.use_count() > 1)
-            core.list = std::make_shared<List>(*core.list);
+            core.list = std::make_shared<Handlers>();
+        else if (core.list->pins.load(std::memory_order_acquire) > 0)
+            core.list = std::make_shared<Handlers>(*core.list);
         return *core.list;
     }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Device
 {
-// The device's system language, numbered as the platform numbers its languages.
+// The device's language as the platform numbers its languages.
 enum class SystemLanguage : int32_t
 {
     Afrikaans = 0,
@@ -53,11 +54,8 @@ enum class SystemLanguage : int32_t
     Unknown = 43,
 };
 
-// Headless: the language is a setting, English by default.
-class SystemLanguageSetting
-{
-public:
-    static SystemLanguage Get();
-    static void Set(SystemLanguage language);
-};
+// The language of a POSIX locale name ("de_DE.UTF-8", "pt_BR", "sr@latin", "zh_TW"): its
+// language part decides, Chinese by its region or script. "C", "POSIX", an empty name and a
+// language the platform cannot name give Unknown.
+SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 }  // namespace Device

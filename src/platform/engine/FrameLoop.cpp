@@ -1,5 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
+#include <exception>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/IClock.h"
 #include "platform/engine/Log.h"
@@ -12,6 +14,7 @@ namespace Engine
 namespace
 {
 FrameLoop::Phase phase = FrameLoop::Phase::None;
+void (*frameStartHook)() = nullptr;
 
 // The rate of a phone when no target is set.
 constexpr double DefaultFramesPerSecond = 30;
@@ -39,6 +42,17 @@ void FrameLoop::Step()
         phase = Phase::Time;
         Time::BeginFrame();
         RoutineScheduler::BeginFrame();
+        if (frameStartHook)
+        {
+            try
+            {
+                frameStartHook();
+            }
+            catch (const std::exception& error)
+            {
+                Log::Exception(error.what());
+            }
+        }
         phase = Phase::Start;
         World::RunStarts();
         phase = Phase::Update;
@@ -54,6 +68,11 @@ void FrameLoop::Step()
     }
     World::EndFrame();
     Time::EndFrame();
+}
+
+void FrameLoop::SetFrameStartHook(void (*hook)())
+{
+    frameStartHook = hook;
 }
 
 FrameLoop::Phase FrameLoop::CurrentPhase()

@@ -5,7 +5,8 @@
 namespace Engine
 {
 // Runs frames. One Step is one frame, in these phases:
-//   1. Time: the clock is read; DeltaTime, UnscaledDeltaTime, TimeSinceStart, UnscaledTime.
+//   1. Time: the clock is read; DeltaTime, UnscaledDeltaTime, TimeSinceStart, UnscaledTime;
+//      then the frame-start hook (the device host's queued messages arrive there).
 //   2. Start: Start for every component whose first OnEnable came before this frame began
 //      and which is still active and enabled.
 //   3. Update: Update for every started, active and enabled component, in creation order.
@@ -35,6 +36,9 @@ public:
     // One frame. Called from inside a frame it does nothing (logged).
     static void Step();
     static Phase CurrentPhase();
+    // The one function run at the start of every frame, after the clock is read and before the
+    // Start phase; null removes it. An exception it throws is logged.
+    static void SetFrameStartHook(void (*hook)());
 
     // Seconds per frame for Time::TargetFrameRate (30 a second when the target is not positive).
     static double FrameInterval();

@@ -38,6 +38,7 @@ void SceneObject::SetActive(bool active)
 void SceneObject::SetParent(SceneObject* parent)
 {
     World::SetParent(this, parent);
+    _transform.MarkHierarchyChanged();
 }
 
 SceneObject* SceneObject::Root()

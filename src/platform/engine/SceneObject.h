@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 
 namespace Engine
 {
@@ -33,6 +34,8 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int32_t Layer() const { return _layer; }
     void SetLayer(int32_t layer) { _layer = layer; }
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
 
     bool ActiveSelf() const { return _activeSelf; }
     // Active itself and every ancestor active.
@@ -174,5 +177,6 @@ private:
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    Transform _transform{*this};
 };
 }  // namespace Engine

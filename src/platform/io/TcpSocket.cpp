@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -51,15 +52,116 @@ std::vector<Address> CopyAddresses(const addrinfo* list)
     return addresses;
 }
 
-// A name lookup running on its own thread; whoever finishes last frees it.
+// One name lookup, shared by the connect that waits for it and the resolver thread that runs
+// it; whoever finishes last frees it.
 struct Lookup
 {
+    std::string host;
+    std::string service;
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
     int result = 0;
     int errnoValue = 0;
     std::vector<Address> addresses;
+};
+
+// The resolver threads: at most MaxResolverThreads at once, each taking queued lookups until
+// none is left. A connect that gives up takes its lookup out of the queue, so repeated connects
+// to a slow resolver cannot pile up threads or work. Never destroyed: a resolver thread may
+// outlive everything else.
+class ResolverPool
+{
+public:
+    static ResolverPool& Instance()
+    {
+        static ResolverPool* pool = new ResolverPool();
+        return *pool;
+    }
+
+    void Submit(const std::shared_ptr<Lookup>& lookup)
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(lookup);
+        if (_threads < TcpSocket::MaxResolverThreads)
+        {
+            ++_threads;
+            std::thread([this] { Work(); }).detach();
+        }
+    }
+
+    // The connect no longer waits: a lookup that has not started is dropped.
+    void Abandon(const std::shared_ptr<Lookup>& lookup)
+    {
+        std::lock_guard lock(_mutex);
+        std::erase(_queue, lookup);
+    }
+
+    int32_t Threads()
+    {
+        std::lock_guard lock(_mutex);
+        return _threads;
+    }
+
+    void SetFunction(TcpSocket::ResolveFunction function)
+    {
+        std::lock_guard lock(_mutex);
+        _function = function ? function : &::getaddrinfo;
+    }
+
+private:
+    void Work()
+    {
+        for (;;)
+        {
+            std::shared_ptr<Lookup> lookup;
+            TcpSocket::ResolveFunction function = nullptr;
+            {
+                std::lock_guard lock(_mutex);
+                if (_queue.empty())
+                {
+                    --_threads;
+                    return;
+                }
+                lookup = std::move(_queue.front());
+                _queue.pop_front();
+                function = _function;
+            }
+            Run(*lookup, function);
+        }
+    }
+
+    static void Run(Lookup& lookup, TcpSocket::ResolveFunction function)
+    {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_protocol = IPPROTO_TCP;
+        hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+        addrinfo* found = nullptr;
+        errno = 0;
+        const int code = function(lookup.host.c_str(), lookup.service.c_str(), &hints, &found);
+        const int savedErrno = errno;
+        std::vector<Address> copied;
+        if (code == 0 && found != nullptr)
+        {
+            copied = CopyAddresses(found);
+            ::freeaddrinfo(found);
+        }
+        {
+            std::lock_guard lock(lookup.mutex);
+            lookup.finished = true;
+            lookup.result = code;
+            lookup.errnoValue = savedErrno;
+            lookup.addresses = std::move(copied);
+        }
+        lookup.done.notify_all();
+    }
+
+    std::mutex _mutex;
+    std::deque<std::shared_ptr<Lookup>> _queue;
+    int32_t _threads = 0;
+    TcpSocket::ResolveFunction _function = &::getaddrinfo;
 };
 
 // Returns false when aborted.
@@ -84,39 +186,20 @@ bool Resolve(const std::string& host, const std::string& service, const TcpSocke
 
     // A name: the resolver may take its time, so it runs apart and the wait stays abortable.
     auto lookup = std::make_shared<Lookup>();
-    std::thread(
-        [lookup, host, service]
-        {
-            addrinfo nameHints{};
-            nameHints.ai_family = AF_UNSPEC;
-            nameHints.ai_socktype = SOCK_STREAM;
-            nameHints.ai_protocol = IPPROTO_TCP;
-            nameHints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
-            addrinfo* found = nullptr;
-            const int code = getaddrinfo(host.c_str(), service.c_str(), &nameHints, &found);
-            const int savedErrno = errno;
-            std::vector<Address> copied;
-            if (code == 0)
-            {
-                copied = CopyAddresses(found);
-                freeaddrinfo(found);
-            }
-            {
-                std::lock_guard lock(lookup->mutex);
-                lookup->finished = true;
-                lookup->result = code;
-                lookup->errnoValue = savedErrno;
-                lookup->addresses = std::move(copied);
-            }
-            lookup->done.notify_all();
-        })
-        .detach();
+    lookup->host = host;
+    lookup->service = service;
+    ResolverPool& pool = ResolverPool::Instance();
+    pool.Submit(lookup);
 
     std::unique_lock lock(lookup->mutex);
     while (!lookup->finished)
     {
         if (abort && abort())
+        {
+            lock.unlock();
+            pool.Abandon(lookup);
             return false;
+        }
         lookup->done.wait_for(lock, std::chrono::milliseconds(SliceMilliseconds));
     }
     if (lookup->result != 0)
@@ -242,6 +325,33 @@ int32_t TcpSocket::Read(uint8_t* buffer, int32_t count)
     throw LastError();
 }
 
+int32_t TcpSocket::Receive(uint8_t* buffer, int32_t count)
+{
+    if (count <= 0)
+        return -1;
+    for (;;)
+    {
+        const ssize_t received = ::recv(_fd, buffer, static_cast<std::size_t>(count), MSG_DONTWAIT);
+        if (received >= 0)
+            return static_cast<int32_t>(received);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return -1;
+        throw LastError();
+    }
+}
+
+int32_t TcpSocket::ResolverThreads()
+{
+    return ResolverPool::Instance().Threads();
+}
+
+void TcpSocket::SetResolveFunctionForTests(ResolveFunction function)
+{
+    ResolverPool::Instance().SetFunction(function);
+}
+
 bool TcpSocket::Write(const uint8_t* data, std::size_t size, const AbortCheck& abort)
 {
     std::size_t written = 0;
@@ -277,6 +387,12 @@ void TcpSocket::WaitForData(int32_t milliseconds)
     if ((item.revents & POLLIN) != 0 && ::ioctl(_fd, FIONREAD, &count) == 0 && count > 0)
         return;
     std::this_thread::sleep_until(until);
+}
+
+void TcpSocket::WaitReadable(int32_t milliseconds)
+{
+    pollfd item{_fd, POLLIN, 0};
+    ::poll(&item, 1, milliseconds);
 }
 
 bool TcpSocket::PollReadable()

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/RoutineHost.h"
+#include "platform/widgets/FieldList.h"
+#include "platform/widgets/Sprite.h"
+#include "platform/widgets/UI2DSprite.h"
+#include "ui/widgets/UISprite.h"
+
+// Steps an atlas sprite through numbered frame names built from a format ({0} is the frame
+// number), with a delay before and after the run and optional looping. With fps 0 it shows one
+// frame per rendered frame.
+class UIAdvancedSpriteAnimation : public Engine::Behaviour
+{
+public:
+    Engine::Ref<UISprite> sprite;
+    std::string frameNameFormat = "Prefix_{0}";
+    int32_t numFrames = 30;
+    int32_t defaultFrame = 0;
+    int32_t fps = 0;
+    int32_t firstFrame = 1;
+    float delayBeforePlay = 0;
+    float delayAfterPlay = 0;
+    bool loop = false;
+    bool playAtEnable = false;
+    float framedelay = 0;
+    int32_t currentFrame = 1;
+
+    static void DescribeFields(Toolkit::FieldList& fields);
+
+    void Play();
+    void Stop();
+    void SetFrame(int32_t frame);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { Stop(); }
+
+private:
+    Engine::Routine Run();
+    Engine::RoutineHandle _routine;
+};
+
+// Cycles the single-sprite widget on its object through a list of sprites at a fixed rate,
+// advancing at most once per rendered frame.
+class SpriteFrameAnimation2D : public Engine::Behaviour
+{
+public:
+    std::vector<std::shared_ptr<Toolkit::Sprite>> Frames;
+    int32_t FPS = 16;
+
+    static void DescribeFields(Toolkit::FieldList& fields);
+    int32_t CurrentSprite() const { return currentSprite; }
+
+protected:
+    void Update() override;
+
+private:
+    Engine::Ref<Toolkit::UI2DSprite> _sprite;
+    bool _looked = false;
+    float time = 0;
+    int32_t currentSprite = 0;
+};
