@@ -28,6 +28,8 @@ public:
 
     // Creates the system logger with this root as its context and the entry limit of Params.
     void SetupLogger();
+    // Begins the load from its first step; also the restart (CoreBaseBeginGame.cpp).
+    void BeginGame();
 
     // The logger's view of the root. It reads the root's static state only, so it stays safe when
     // the logger outlives the root.

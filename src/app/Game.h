@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/engine/Behaviour.h"
+
+class User;
 
 // The session object, on the root object beside the root. So far it holds the local profile
 // and the session facts other parts read.
@@ -41,6 +44,17 @@ public:
     std::string SessionId;
     // An account exists for the login id.
     bool IsExistsAccount = false;
+
+    // The signed-in player; null until sign-in.
+    std::shared_ptr<::User> User;
+
+    // --- Errors (GameErrors.cpp) --------------------------------------------------------------
+
+    // The connection-error screen, worded from the language file once one is in, else from the
+    // start-up texts.
+    void ConnectionError(const std::string& code, const std::string& message);
+    // Content that did not load.
+    void BundleLoadError(const std::string& path);
 
     // --- Local profile: the device's login identity -------------------------------------------
     //

@@ -1315,10 +1315,27 @@ void SkipSpaces(std::string_view pattern, std::size_t& pos)
 
 namespace FormatDetail
 {
-std::string FormatArgs(std::string_view pattern, const Arg* args, std::size_t count)
+FormatResult TryFormatArgs(std::string_view pattern, const Arg* args, std::size_t count)
 {
-    std::string out;
-    out.reserve(pattern.size() + count * 8);
+    FormatResult result;
+    auto fail = [&](FormatFault fault, std::size_t position, const char* reason)
+    {
+        result.Text.clear();
+        result.Fault = fault;
+        result.Position = position;
+        result.Reason = reason;
+        return std::move(result);
+    };
+    // What the pattern may add to its inputs: padding and repeated arguments are bounded by this.
+    std::size_t limit = MaxFormatExpansion + pattern.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (args[i].kind == Arg::Kind::Text)
+            limit += args[i].text.size();
+    }
+
+    std::string& out = result.Text;
+    out.reserve(std::min(pattern.size() + count * 8, limit));
     std::size_t pos = 0;
     while (pos < pattern.size())
     {
@@ -1338,18 +1355,12 @@ std::string FormatArgs(std::string_view pattern, const Arg* args, std::size_t co
             continue;
         }
         if (ch == '}')
-        {
-            Report(pattern, pos, "unexpected '}'");
-            return std::string(pattern);
-        }
+            return fail(FormatFault::BadPattern, pos, "unexpected '}'");
 
         std::size_t itemStart = pos++;
         int index = 0;
         if (!ParseNumber(pattern, pos, MaxWidth, index))
-        {
-            Report(pattern, itemStart, "bad argument index");
-            return std::string(pattern);
-        }
+            return fail(FormatFault::BadPattern, itemStart, "bad argument index");
         SkipSpaces(pattern, pos);
         int width = 0;
         bool leftAlign = false;
@@ -1363,10 +1374,7 @@ std::string FormatArgs(std::string_view pattern, const Arg* args, std::size_t co
                 ++pos;
             }
             if (!ParseNumber(pattern, pos, MaxWidth, width))
-            {
-                Report(pattern, itemStart, "bad alignment");
-                return std::string(pattern);
-            }
+                return fail(FormatFault::BadPattern, itemStart, "bad alignment");
             SkipSpaces(pattern, pos);
         }
         std::string_view itemFormat;
@@ -1376,44 +1384,49 @@ std::string FormatArgs(std::string_view pattern, const Arg* args, std::size_t co
             while (pos < pattern.size() && pattern[pos] != '}' && pattern[pos] != '{')
                 ++pos;
             if (pos >= pattern.size() || pattern[pos] != '}')
-            {
-                Report(pattern, itemStart, "unclosed format item");
-                return std::string(pattern);
-            }
+                return fail(FormatFault::BadPattern, itemStart, "unclosed format item");
             itemFormat = pattern.substr(formatStart, pos - formatStart);
         }
         if (pos >= pattern.size() || pattern[pos] != '}')
-        {
-            Report(pattern, itemStart, "unclosed format item");
-            return std::string(pattern);
-        }
+            return fail(FormatFault::BadPattern, itemStart, "unclosed format item");
         ++pos;
         if (static_cast<std::size_t>(index) >= count)
-        {
-            Report(pattern, itemStart, "argument index out of range");
-            return std::string(pattern);
-        }
+            return fail(FormatFault::MissingArgument, itemStart, "argument index out of range");
 
         std::size_t valueStart = out.size();
         if (!FormatArgument(out, args[index], itemFormat))
-        {
-            Report(pattern, itemStart, "format not valid for the argument");
-            return std::string(pattern);
-        }
+            return fail(FormatFault::BadItemFormat, itemStart, "format not valid for the argument");
         if (width > 0)
         {
             auto length = Utf16::Length(std::string_view(out).substr(valueStart));
             if (length < static_cast<std::size_t>(width))
             {
                 std::size_t padding = static_cast<std::size_t>(width) - length;
+                if (out.size() + padding > limit)
+                    return fail(FormatFault::TooLong, itemStart, "output too long");
                 if (leftAlign)
                     out.append(padding, ' ');
                 else
                     out.insert(valueStart, padding, ' ');
             }
         }
+        if (out.size() > limit)
+            return fail(FormatFault::TooLong, itemStart, "output too long");
     }
-    return out;
+    if (out.size() > limit)
+        return fail(FormatFault::TooLong, pattern.size(), "output too long");
+    return result;
+}
+
+std::string FormatArgs(std::string_view pattern, const Arg* args, std::size_t count)
+{
+    FormatResult result = TryFormatArgs(pattern, args, count);
+    if (!result)
+    {
+        Report(pattern, result.Position, result.Reason);
+        return std::string(pattern);
+    }
+    return std::move(result.Text);
 }
 
 std::string FormatOne(const Arg& arg, std::string_view format)

@@ -21,7 +21,34 @@
 //     std::string T::ToString() const.
 //
 // A bad pattern (unclosed or stray brace, missing or non-numeric index, index out of range, or a
-// format the argument does not take) is logged as an error and returned unchanged.
+// format the argument does not take) is logged as an error and returned unchanged. So is a
+// pattern whose output would pass MaxFormatExpansion bytes beyond the pattern and its text
+// arguments: language texts are downloaded without checksums, and "{0,999999}" repeated must not
+// fill the memory. TryFormat reports the same faults instead of logging them.
+
+// How much longer than its pattern and text arguments a formatted text may grow.
+inline constexpr std::size_t MaxFormatExpansion = 1 << 20;
+
+enum class FormatFault : uint8_t
+{
+    None,
+    BadPattern,       // stray or unclosed brace, bad index or alignment
+    MissingArgument,  // a placeholder beyond the arguments
+    BadItemFormat,    // a format the argument does not take
+    TooLong,          // the output would pass the cap
+};
+
+struct FormatResult
+{
+    // The formatted text; empty on a fault.
+    std::string Text;
+    FormatFault Fault = FormatFault::None;
+    // Byte offset of the faulty item in the pattern.
+    std::size_t Position = 0;
+    const char* Reason = "";
+
+    explicit operator bool() const { return Fault == FormatFault::None; }
+};
 
 namespace FormatDetail
 {
@@ -78,6 +105,7 @@ struct Arg
 };
 
 std::string FormatArgs(std::string_view pattern, const Arg* args, std::size_t count);
+FormatResult TryFormatArgs(std::string_view pattern, const Arg* args, std::size_t count);
 std::string FormatOne(const Arg& arg, std::string_view format);
 
 template <typename T>
@@ -298,6 +326,21 @@ template <typename... Args>
     {
         const FormatDetail::Arg list[] = {FormatDetail::MakeArg(args)...};
         return FormatDetail::FormatArgs(pattern, list, sizeof...(Args));
+    }
+}
+
+// Format without the log: the text, or the fault and where it is.
+template <typename... Args>
+[[nodiscard]] FormatResult TryFormat(std::string_view pattern, const Args&... args)
+{
+    if constexpr (sizeof...(Args) == 0)
+    {
+        return FormatDetail::TryFormatArgs(pattern, nullptr, 0);
+    }
+    else
+    {
+        const FormatDetail::Arg list[] = {FormatDetail::MakeArg(args)...};
+        return FormatDetail::TryFormatArgs(pattern, list, sizeof...(Args));
     }
 }
 

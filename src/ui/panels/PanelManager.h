@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/core/Handlers.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/widgets/FieldList.h"
 
@@ -15,10 +19,31 @@ public:
     float Scale = 1;
 
     static void DescribeFields(Toolkit::FieldList& fields);
+
+    // Set while a panel is being opened.
+    bool IsPanelOpening = false;
+
+    // The error screen (PanelManagerErrors.cpp): recorded and logged until the dialog exists.
+    struct ErrorScreen
+    {
+        std::string caption;
+        std::string text;
+        std::string errorCode;
+        std::string buttonText;
+        EmptyHandler buttonAction;
+        std::string additionalMessage;
+    };
+    void ShowError(const std::string& caption, const std::string& text, const std::string& errorCode,
+                   const std::string& buttonText, EmptyHandler buttonAction,
+                   const std::string& additionalMessage);
+    const std::vector<ErrorScreen>& ShownErrors() const { return _shownErrors; }
     // Scale of the live manager, 1 without one; never 0 or less, so dividing by it is safe.
     static float CurrentScale();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    std::vector<ErrorScreen> _shownErrors;
 };
