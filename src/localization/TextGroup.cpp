@@ -8,7 +8,7 @@
 
 namespace
 {
-const SimpleJson::JSONNodePtr* Find(const SimpleJson::JSONNodePtr& document, std::string_view key)
+const SimpleJson::JSONNodeSlot* Find(const SimpleJson::JSONNodePtr& document, std::string_view key)
 {
     if (!document || !document->IsObject())
         return nullptr;
@@ -18,7 +18,7 @@ const SimpleJson::JSONNodePtr* Find(const SimpleJson::JSONNodePtr& document, std
 
 std::optional<std::string> TextGroup::ReadText(const SimpleJson::JSONNodePtr& document, std::string_view key)
 {
-    const SimpleJson::JSONNodePtr* node = Find(document, key);
+    const SimpleJson::JSONNodeSlot* node = Find(document, key);
     if (!node)
         return std::nullopt;
     return SimpleJson::JSONNode::ToText(*node);
@@ -45,9 +45,9 @@ TextList TextGroup::ReadList(int32_t index, std::span<const TextKeyRun> keys, in
             for (int64_t number = run.first; number <= run.last; ++number)
             {
                 auto end = std::to_chars(key + 2, key + sizeof(key), number).ptr;
-                const SimpleJson::JSONNodePtr* node = Find(_document, std::string_view(key, end - key));
+                const SimpleJson::JSONNodeSlot* node = Find(_document, std::string_view(key, end - key));
                 // A missing key keeps its place; the element reads as no text.
-                array->Add(node ? *node : SimpleJson::JSONNodePtr());
+                array->Add(node ? SimpleJson::JSONNodePtr(*node) : SimpleJson::JSONNodePtr());
             }
         }
         cache = std::move(array);
