@@ -96,6 +96,20 @@ TEST_F(ClipperTest, ClipsToThePanelAndRestoresOnce)
     EXPECT_EQ(renderer->GetMaterial()->GetShader(), other);
 }
 
+TEST_F(ClipperTest, AMissingTwinKeepsTheOwnShader)
+{
+    Toolkit::AssetStore::Clear();
+    SceneObject* list = SceneObject::Create("List");
+    auto* panel = list->AddComponent<Toolkit::UIPanel>();
+    panel->SetClipping(Toolkit::UIPanel::Clipping::SoftClip);
+    SceneObject* item = SceneObject::Create("Item", list);
+    item->AddComponent<Toolkit::UIWidget>();
+    Toolkit::Renderer* renderer = AddEffect(item);
+    renderer->Owner()->AddComponent<UITransformClipper>();
+    frames.RunFrames(1);
+    EXPECT_EQ(renderer->SharedMaterial()->GetShader(), own);
+}
+
 TEST_F(ClipperTest, NestedPanelsIntersectWithTheOuterScroll)
 {
     SceneObject* outerObject = SceneObject::Create("Outer");
