@@ -1,6 +1,7 @@
 #include "app/MeshUnloader.h"
 
 #include "platform/widgets/ComponentRegistry.h"
+#include "platform/widgets/MeshFilter.h"
 #include "platform/widgets/SkinnedMeshRenderer.h"
 
 TOOLKIT_COMPONENT(MeshUnloader);

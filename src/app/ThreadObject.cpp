@@ -113,7 +113,10 @@ void RunJob(ThreadObject::JobState& state)
 }
 
 // Release: the result and the error are visible to whoever sees done.
-void MarkDone(ThreadObject::JobState& state) { state.done.store(true, std::memory_order_release); }
+void MarkDone(ThreadObject::JobState& state)
+{
+    state.done.store(true, std::memory_order_release);
+}
 
 void WorkerLoop(std::shared_ptr<Worker> worker)
 {
@@ -226,15 +229,30 @@ void ThreadObject::Start()
     worker->wake.notify_one();
 }
 
-bool ThreadObject::IsDone() const { return _state->done.load(std::memory_order_acquire); }
+bool ThreadObject::IsDone() const
+{
+    return _state->done.load(std::memory_order_acquire);
+}
 
-const std::string& ThreadObject::Error() const { return _state->error; }
+const std::string& ThreadObject::Error() const
+{
+    return _state->error;
+}
 
-bool ThreadObject::Failed() const { return IsDone() && !_state->error.empty(); }
+bool ThreadObject::Failed() const
+{
+    return IsDone() && !_state->error.empty();
+}
 
-std::any& ThreadObject::Result() { return _state->result; }
+std::any& ThreadObject::Result()
+{
+    return _state->result;
+}
 
-const std::any& ThreadObject::Result() const { return _state->result; }
+const std::any& ThreadObject::Result() const
+{
+    return _state->result;
+}
 
 void ThreadObject::Join()
 {
@@ -275,7 +293,10 @@ int32_t ThreadObject::IdleWorkerCount()
     return static_cast<int32_t>(pool.idle.size());
 }
 
-int32_t ThreadObject::WorkerCount() { return ThePool().alive.load(); }
+int32_t ThreadObject::WorkerCount()
+{
+    return ThePool().alive.load();
+}
 
 uint64_t ThreadObject::AddExceptionHandler(ExceptionCallback handler)
 {

@@ -31,8 +31,8 @@ TEST_F(ThreadObjectTest, ResultIsVisibleOnceDone)
 TEST_F(ThreadObjectTest, ThrowingJobIsDoneWithErrorAndNoResult)
 {
     std::string seen;
-    uint64_t id = ThreadObject::AddExceptionHandler(
-        [&seen](std::exception_ptr, const std::string& text) { seen = text; });
+    uint64_t id = ThreadObject::AddExceptionHandler([&seen](std::exception_ptr, const std::string& text)
+                                                    { seen = text; });
     ThreadObject job(ThreadObject::Function([]() -> std::any { throw std::runtime_error("boom"); }));
     job.Join();
     ThreadObject::RemoveExceptionHandler(id);
@@ -63,10 +63,12 @@ TEST_F(ThreadObjectTest, RemoveExtraThreadsKeepsFourIdle)
     std::atomic<bool> release{false};
     std::vector<std::unique_ptr<ThreadObject>> jobs;
     for (int i = 0; i < 6; ++i)
-        jobs.push_back(std::make_unique<ThreadObject>(ThreadObject::Action([&release] {
-            while (!release.load())
-                std::this_thread::yield();
-        })));
+        jobs.push_back(std::make_unique<ThreadObject>(ThreadObject::Action(
+            [&release]
+            {
+                while (!release.load())
+                    std::this_thread::yield();
+            })));
     release = true;
     for (auto& job : jobs)
         job->Join();
@@ -78,10 +80,12 @@ TEST_F(ThreadObjectTest, RemoveExtraThreadsKeepsFourIdle)
 TEST_F(ThreadObjectTest, ThreadlessJobIsDoneWhenCreated)
 {
     std::thread::id ranOn;
-    ThreadlessObject job(ThreadObject::Function([&ranOn] {
-        ranOn = std::this_thread::get_id();
-        return std::any(std::string("x"));
-    }));
+    ThreadlessObject job(ThreadObject::Function(
+        [&ranOn]
+        {
+            ranOn = std::this_thread::get_id();
+            return std::any(std::string("x"));
+        }));
     EXPECT_TRUE(job.IsDone());
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_EQ(std::any_cast<std::string>(job.Result()), "x");

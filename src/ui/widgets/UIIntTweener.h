@@ -25,15 +25,3 @@ public:
 protected:
     void OnUpdate(float factor, bool finished) override;
 };
-
-// The font size of the label on the object.
-class TweenFontSize : public UIIntTweener
-{
-public:
-    int32_t value() const override;
-    void setValue(int32_t v) override;
-
-private:
-    UILabel* Label() const;
-    mutable Engine::Ref<UILabel> mLabel;
-};

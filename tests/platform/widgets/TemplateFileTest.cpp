@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "UiScene.h"
 #include "platform/engine/Resources.h"
 #include "platform/widgets/PointerInput.h"
 #include "platform/widgets/Templates.h"
@@ -11,7 +12,6 @@
 #include "support/FrameDriver.h"
 #include "support/LogCapture.h"
 #include "support/PointerDriver.h"
-#include "UiScene.h"
 
 namespace
 {
@@ -37,11 +37,13 @@ TEST(TemplateFileTest, AButtonTemplateFromTheResourcesIsClickable)
     EXPECT_EQ(p, TestSupport::UiScene::Screen(0, 0));
     pointer.Press(p);
     // The tween target is the icon, found by its path in the template.
-    EXPECT_EQ(button->Find("Icon")->GetComponent<Toolkit::UIWidget>()->GetColor(), Engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(button->Find("Icon")->GetComponent<Toolkit::UIWidget>()->GetColor(),
+              Engine::Color(0.5f, 0.5f, 0.5f, 1));
     pointer.Release();
     EXPECT_EQ(clicks, 1);
     // A second instance comes from the cache.
-    EXPECT_EQ(Toolkit::Templates::Load("GUI/Dynamics/Controls/Button"), Toolkit::Templates::Load("GUI/Dynamics/Controls/Button"));
+    EXPECT_EQ(Toolkit::Templates::Load("GUI/Dynamics/Controls/Button"),
+              Toolkit::Templates::Load("GUI/Dynamics/Controls/Button"));
 }
 
 TEST(TemplateFileTest, ABrokenFileIsLoggedOnceAndReadsAsMissing)

@@ -14,12 +14,18 @@
 #include "ui/screen/Screen.h"
 #include "ui/text/UILabel.h"
 #include "ui/widgets/TweenAnimationDelay.h"
+#include "ui/widgets/TweenFontSize.h"
+#include "ui/widgets/TweenListBoxPosition.h"
+#include "ui/widgets/TweenPingPongByYWithStartPosition.h"
 #include "ui/widgets/TweenPositionAxis.h"
+#include "ui/widgets/TweenPositionFromAnchor.h"
+#include "ui/widgets/TweenPositionYWithAwakeIgnore.h"
 #include "ui/widgets/TweenScaleAxis.h"
 #include "ui/widgets/TweenScreenBottomPosition.h"
 #include "ui/widgets/TweenScrollPosition.h"
 #include "ui/widgets/TweenSliderValue.h"
 #include "ui/widgets/UIIntTweener.h"
+#include "ui/widgets/WidgetRelativeTweenPosition.h"
 
 using Engine::SceneObject;
 using Engine::Vector3;

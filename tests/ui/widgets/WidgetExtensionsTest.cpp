@@ -16,12 +16,17 @@
 #include "platform/widgets/UIPanel.h"
 #include "platform/widgets/UIWidget.h"
 #include "support/FrameDriver.h"
+#include "ui/widgets/AnimatedProgressBar.h"
 #include "ui/widgets/LimitedSlider.h"
+#include "ui/widgets/SliderEndView.h"
 #include "ui/widgets/SmoothDamp.h"
+#include "ui/widgets/SpriteFrameAnimation2D.h"
 #include "ui/widgets/UIAdvancedSpriteAnimation.h"
 #include "ui/widgets/UIButtonWithTexture.h"
 #include "ui/widgets/UIDragScrollView.h"
 #include "ui/widgets/UISprite.h"
+#include "ui/widgets/UITransformClipper.h"
+#include "ui/widgets/UITransformScrollProxy.h"
 #include "ui/widgets/UiClipper.h"
 
 using Engine::SceneObject;
