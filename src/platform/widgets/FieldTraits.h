@@ -316,7 +316,10 @@ struct FieldTraits<Engine::Ref<T>>
                 return Engine::Ref<T>();
             }
             if constexpr (std::is_same_v<T, Engine::SceneObject>)
+            {
+                (void)index;
                 return Engine::Ref<T>(object);
+            }
             else
             {
                 auto found = object->GetComponents<T>();

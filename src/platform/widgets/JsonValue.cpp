@@ -145,7 +145,7 @@ private:
             JsonValue value;
             if (!Value(value, depth))
                 return false;
-            out.members.emplace_back(std::move(key), std::move(value));
+            out.members.push_back({std::move(key), std::move(value)});
             SkipSpace();
             if (_pos >= _text.size())
                 return Fail("unexpected end");

@@ -14,6 +14,8 @@ namespace Toolkit
 class JsonValue
 {
 public:
+    struct Member;
+
     enum class Type
     {
         Null,
@@ -32,7 +34,8 @@ public:
     int64_t integer = 0;
     std::string text;
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // Held through the vector, which takes an incomplete type.
+    std::vector<Member> members;
 
     bool IsNull() const { return type == Type::Null; }
     bool IsBool() const { return type == Type::Bool; }
@@ -46,6 +49,13 @@ public:
 
     // "null", "a bool", "a number", ... for messages.
     static const char* TypeName(Type type);
+};
+
+// One member of an object: its name and value.
+struct JsonValue::Member
+{
+    std::string key;
+    JsonValue value;
 };
 
 // A strict RFC 8259 reader: UTF-8 only, no comments, no trailing commas, no duplicate keys,

@@ -5,7 +5,6 @@
 namespace Toolkit
 {
 TOOLKIT_COMPONENT(SkinnedMeshRenderer);
-TOOLKIT_COMPONENT(MeshFilter);
 
 void SkinnedMeshRenderer::DescribeFields(FieldList& fields)
 {
@@ -13,8 +12,4 @@ void SkinnedMeshRenderer::DescribeFields(FieldList& fields)
     fields.Add("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
 }
 
-void MeshFilter::DescribeFields(FieldList& fields)
-{
-    fields.Add("sharedMesh", &MeshFilter::sharedMesh);
-}
 }  // namespace Toolkit

@@ -14,10 +14,4 @@ public:
     static void DescribeFields(FieldList& fields);
 };
 
-class MeshFilter : public Engine::Component
-{
-public:
-    std::shared_ptr<Mesh> sharedMesh;
-    static void DescribeFields(FieldList& fields);
-};
 }  // namespace Toolkit

@@ -101,7 +101,13 @@ public:
     void Step();
 
 protected:
-    void Start() override { Step(); }
+    // Samples the start, unless a play already started the clock (which would count the first
+    // frame twice).
+    void Start() override
+    {
+        if (!_started)
+            Step();
+    }
     void Update() override { Step(); }
     void OnDisable() override { _started = false; }
     virtual void OnUpdate(float factor, bool finished) = 0;

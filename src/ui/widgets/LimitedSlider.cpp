@@ -5,8 +5,6 @@
 #include "platform/widgets/UIBasicSprite.h"
 
 TOOLKIT_COMPONENT(LimitedSlider);
-TOOLKIT_COMPONENT(AnimatedProgressBar);
-TOOLKIT_COMPONENT(SliderEndView);
 
 void LimitedSlider::DescribeFields(Toolkit::FieldList& fields)
 {
@@ -134,90 +132,4 @@ void LimitedSlider::SetLimiterPosition(Engine::Vector3 worldPosition)
     else if (!(lt.Position() == worldPosition))
         lt.SetPosition(worldPosition);
     lt.SetLocalPosition(lt.LocalPosition() + mLimitedOffset);
-}
-
-void AnimatedProgressBar::DescribeFields(Toolkit::FieldList& fields)
-{
-    Toolkit::UIProgressBar::DescribeFields(fields);
-    fields.Add("mFG2", &AnimatedProgressBar::mFG2);
-}
-
-void AnimatedProgressBar::ForceUpdate()
-{
-    Toolkit::UISlider::ForceUpdate();
-    Toolkit::UIWidget* second = mFG2.Get();
-    if (!second)
-        return;
-    const float v = Value();
-    auto* sprite = dynamic_cast<Toolkit::UIBasicSprite*>(second);
-    if (sprite && sprite->GetType() == Toolkit::UIBasicSprite::Type::Filled)
-    {
-        sprite->SetFillDirection(IsHorizontal() ? Toolkit::UIBasicSprite::FillDirection::Horizontal
-                                                : Toolkit::UIBasicSprite::FillDirection::Vertical);
-        sprite->SetInvert(IsInverted());
-        sprite->SetFillAmount(v);
-    }
-    else if (IsHorizontal())
-        second->SetDrawRegion(IsInverted() ? Engine::Vector4(1 - v, 0, 1, 1) : Engine::Vector4(0, 0, v, 1));
-    else
-        second->SetDrawRegion(IsInverted() ? Engine::Vector4(0, 1 - v, 1, 1) : Engine::Vector4(0, 0, 1, v));
-}
-
-void SliderEndView::DescribeFields(Toolkit::FieldList& fields)
-{
-    fields.Add("ProgressBar", &SliderEndView::ProgressBar);
-    fields.Add("ProgressBarFiller", &SliderEndView::ProgressBarFiller);
-    fields.Add("_xoffset", &SliderEndView::_xoffset);
-}
-
-namespace
-{
-// The part of the cap beyond a fill of f units: the right (1 - f / cw) of it.
-Engine::Vector4 CapRegion(float f, float capWidth)
-{
-    return {f < capWidth ? 1 - f / capWidth : 0.0f, 0, 1, 1};
-}
-}  // namespace
-
-void SliderEndView::Start()
-{
-    widget = GetComponent<Toolkit::UIWidget>();
-    Toolkit::UIProgressBar* bar = ProgressBar.Get();
-    Toolkit::UIWidget* filler = ProgressBarFiller.Get();
-    Toolkit::UIWidget* cap = widget.Get();
-    if (!bar || !filler || !cap)
-        return;
-    _lastValue = bar->Value();
-    cap->SetDrawRegion(
-        CapRegion(_lastValue * static_cast<float>(filler->Width()), static_cast<float>(cap->Width())));
-    Update();
-}
-
-void SliderEndView::Update()
-{
-    Toolkit::UIProgressBar* bar = ProgressBar.Get();
-    Toolkit::UIWidget* filler = ProgressBarFiller.Get();
-    Toolkit::UIWidget* cap = widget.Get();
-    if (!bar || !filler || !cap)
-        return;
-    const float value = bar->Value();
-    if (MathEx::Approximately(value, _lastValue))
-        return;
-    _lastValue = value;
-    const auto fw = static_cast<float>(filler->Width());
-    const bool rightToLeft = bar->GetFillDirection() == Toolkit::UIProgressBar::FillDirection::RightToLeft;
-    float e, f;
-    Engine::Transform& t = cap->Owner()->GetTransform();
-    if (rightToLeft)
-    {
-        t.SetLocalScale({-1, 1, 1});
-        e = (1 - value) * fw;
-        f = fw - e;
-    }
-    else
-        e = f = value * fw;
-    cap->SetDrawRegion(CapRegion(f, static_cast<float>(cap->Width())));
-    const Engine::Vector3 fp = filler->Owner()->GetTransform().LocalPosition();
-    const float x = e + fp.x + (rightToLeft ? -_xoffset : _xoffset);
-    t.SetLocalPosition({static_cast<float>(MathEx::ToInt32(x)), fp.y, 0});
 }

@@ -36,33 +36,3 @@ public:
 protected:
     void OnStart() override;
 };
-
-// A progress bar that drives a second foreground exactly like the first.
-class AnimatedProgressBar : public Toolkit::UISlider
-{
-public:
-    Engine::Ref<Toolkit::UIWidget> mFG2;
-
-    static void DescribeFields(Toolkit::FieldList& fields);
-    void ForceUpdate() override;
-};
-
-// A cap widget that follows the end of a slider's fill, showing only the part of itself
-// beyond the fill's start.
-class SliderEndView : public Engine::Behaviour
-{
-public:
-    Engine::Ref<Toolkit::UIProgressBar> ProgressBar;
-    Engine::Ref<Toolkit::UIWidget> ProgressBarFiller;
-    float _xoffset = 2;
-
-    static void DescribeFields(Toolkit::FieldList& fields);
-
-protected:
-    void Start() override;
-    void Update() override;
-
-private:
-    Engine::Ref<Toolkit::UIWidget> widget;
-    float _lastValue = 0;
-};

@@ -8,11 +8,6 @@
 #include "platform/widgets/ComponentRegistry.h"
 
 TOOLKIT_COMPONENT(UiClipper);
-TOOLKIT_COMPONENT(UITransformClipper);
-TOOLKIT_COMPONENT(UITransformScrollProxy);
-TOOLKIT_COMPONENT(UITransformSelfInitScrollProxy);
-
-const Engine::Vector3 UITransformScrollProxy::DefaultPanelOffset{FLT_MAX, FLT_MAX, FLT_MAX};
 
 namespace
 {
@@ -175,81 +170,4 @@ void UiClipper::SetClipRange()
     const Engine::Vector3 center = firstTransform.TransformPoint({left + width / 2, bottom + height / 2, 0});
     const Engine::Vector3 half = firstTransform.TransformVector({width / 2, height / 2, 0});
     SetClipRange(Engine::Vector4(center.x, center.y, std::max(half.x, 0.0f), std::max(half.y, 0.0f)));
-}
-
-void UITransformClipper::Awake()
-{
-    auto* widget = GetComponent<Toolkit::UIWidget>();
-    if (!widget)
-        widget = GetComponentInParent<Toolkit::UIWidget>(true);
-    Init(widget);
-}
-
-UITransformScrollProxy::~UITransformScrollProxy()
-{
-    if (Toolkit::UIWidget* widget = _listened.Get())
-        widget->Scrolled.Remove(_scrolled);
-}
-
-void UITransformScrollProxy::DescribeFields(Toolkit::FieldList& fields)
-{
-    fields.Add("List", &UITransformScrollProxy::List);
-}
-
-void UITransformScrollProxy::Init(Toolkit::UIWidget* widget)
-{
-    if (widget == _widget.Get() && widget)
-        return;
-    if (Toolkit::UIWidget* old = _listened.Get())
-        old->Scrolled.Remove(_scrolled);
-    _scrolled = {};
-    _listened = widget;
-    if (widget)
-        _scrolled = widget->Scrolled.Add(
-            this, [this](Toolkit::UIWidget* w, Engine::Vector3 offset) { Scroll(w, offset); });
-    UiClipper::Init(widget, List);
-}
-
-void UITransformScrollProxy::Scroll(Toolkit::UIWidget* widget, Engine::Vector3 offset)
-{
-    if (IsDestroyMarked() || !widget)
-        return;
-    if (widget != _widget.Get())
-        UiClipper::Init(widget, List);
-    const Engine::Transform& t = widget->Owner()->GetTransform();
-    const Engine::Vector3 local = t.WorldToLocalMatrix().MultiplyVector(offset);
-    for (const ScrollData& data : _data)
-    {
-        if (Engine::SceneObject* object = data.Transform.Get())
-            object->GetTransform().SetPosition(t.TransformPoint(data.BaseOffset + local));
-    }
-    if (widget->Panel())
-        SetClipRange();
-}
-
-void UITransformScrollProxy::LateUpdate()
-{
-    Toolkit::UIWidget* widget = _widget.Get();
-    if ((_lastPanelOffset - DefaultPanelOffset).SqrMagnitude() < 9.9999994e-11f && widget)
-    {
-        _lastPanelOffset = widget->PanelOffset();
-        Scroll(widget, _lastPanelOffset);
-    }
-    SetClipRange();
-}
-
-void UITransformScrollProxy::OnDestroy()
-{
-    if (Toolkit::UIWidget* widget = _listened.Get())
-        widget->Scrolled.Remove(_scrolled);
-    _listened = nullptr;
-}
-
-void UITransformSelfInitScrollProxy::Start()
-{
-    if (!_widget)
-    {
-        Engine::SceneObject* parent = Owner()->Parent();
-        Init(parent ? parent->GetComponentInParent<Toolkit::UIWidget>(true) : nullptr);
-    }
 }

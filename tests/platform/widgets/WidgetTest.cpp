@@ -125,6 +125,18 @@ TEST(WidgetTest, RelativeBoundsOfEveryWidgetBelowANode)
               Vector3());
 }
 
+TEST(WidgetTest, OnScreenTest)
+{
+    TestSupport::UiScene scene;
+    auto* widget = TestSupport::UiScene::AddWidget(scene.root, "W", 0, 0, 100, 100, 0, false);
+    EXPECT_TRUE(widget->IsOnScreen(*scene.camera));
+    // Half a screen (375 pixels) plus the widget's half width to the right: just off.
+    widget->Owner()->GetTransform().SetLocalPosition({426, 0, 0});
+    EXPECT_FALSE(widget->IsOnScreen(*scene.camera));
+    widget->Owner()->GetTransform().SetLocalPosition({420, 0, 0});
+    EXPECT_TRUE(widget->IsOnScreen(*scene.camera));
+}
+
 TEST(WidgetTest, ClipRegionAndScrollPosition)
 {
     TestSupport::UiScene scene;

@@ -16,12 +16,17 @@
 #include "platform/widgets/UIPanel.h"
 #include "platform/widgets/UIWidget.h"
 #include "support/FrameDriver.h"
+#include "ui/widgets/AnimatedProgressBar.h"
 #include "ui/widgets/LimitedSlider.h"
+#include "ui/widgets/SliderEndView.h"
 #include "ui/widgets/SmoothDamp.h"
+#include "ui/widgets/SpriteFrameAnimation2D.h"
 #include "ui/widgets/UIAdvancedSpriteAnimation.h"
 #include "ui/widgets/UIButtonWithTexture.h"
 #include "ui/widgets/UIDragScrollView.h"
 #include "ui/widgets/UISprite.h"
+#include "ui/widgets/UITransformClipper.h"
+#include "ui/widgets/UITransformScrollProxy.h"
 #include "ui/widgets/UiClipper.h"
 
 using Engine::SceneObject;
@@ -94,6 +99,20 @@ TEST_F(ClipperTest, ClipsToThePanelAndRestoresOnce)
     renderer->GetMaterial()->SetShader(other);
     frames.RunFrames(1);
     EXPECT_EQ(renderer->GetMaterial()->GetShader(), other);
+}
+
+TEST_F(ClipperTest, AMissingTwinKeepsTheOwnShader)
+{
+    Toolkit::AssetStore::Clear();
+    SceneObject* list = SceneObject::Create("List");
+    auto* panel = list->AddComponent<Toolkit::UIPanel>();
+    panel->SetClipping(Toolkit::UIPanel::Clipping::SoftClip);
+    SceneObject* item = SceneObject::Create("Item", list);
+    item->AddComponent<Toolkit::UIWidget>();
+    Toolkit::Renderer* renderer = AddEffect(item);
+    renderer->Owner()->AddComponent<UITransformClipper>();
+    frames.RunFrames(1);
+    EXPECT_EQ(renderer->SharedMaterial()->GetShader(), own);
 }
 
 TEST_F(ClipperTest, NestedPanelsIntersectWithTheOuterScroll)
