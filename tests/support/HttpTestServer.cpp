@@ -428,9 +428,25 @@ void HttpTestServer::Serve(int fd)
         for (const auto& [name, value] : response.Headers)
             head += name + ": " + value + "\r\n";
         if (response.SendLength && !response.Stream)
-            head += "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
+            head +=
+                "Content-Length: " +
+                std::to_string(response.DeclaredLength >= 0 ? static_cast<uint64_t>(response.DeclaredLength)
+                                                            : response.Body.size()) +
+                "\r\n";
         head += "Connection: close\r\n\r\n";
-        bool open = WriteAll(fd, head) && WriteAll(fd, response.Body);
+        std::string body = response.Body;
+        if (response.CutAfter >= 0 && static_cast<uint64_t>(response.CutAfter) < body.size())
+            body.resize(static_cast<size_t>(response.CutAfter));
+        bool open = WriteAll(fd, head);
+        if (open && response.HoldAfter >= 0 && static_cast<uint64_t>(response.HoldAfter) < body.size())
+        {
+            const auto first = static_cast<size_t>(response.HoldAfter);
+            open = WriteAll(fd, body.substr(0, first)) &&
+                   WaitWhileOpen(
+                       fd, _options.HoldLimit, [&] { return _releases > releases; }, clientClosed);
+            body.erase(0, first);
+        }
+        open = open && WriteAll(fd, body);
         if (open && response.Stream)
         {
             {
