@@ -272,24 +272,28 @@ void Bundle::Finish(BundleState state)
 
 void Bundle::StartResource()
 {
-    auto* cache = BundleCache::Existing();
-    _loadRoutine = cache ? cache->StartRoutine(ResourceRoutine(shared_from_this())) : Engine::RoutineHandle();
-    if (!cache)
-    {
-        Error = "No bundle cache";
-        Finish(BundleState::Error);
-    }
+    StartLoadRoutine(&Bundle::ResourceRoutine);
 }
 
 void Bundle::StartLocal()
 {
+    StartLoadRoutine(&Bundle::LocalRoutine);
+}
+
+void Bundle::StartLoadRoutine(Engine::Routine (Bundle::*routine)(std::shared_ptr<Bundle>))
+{
     auto* cache = BundleCache::Existing();
-    _loadRoutine = cache ? cache->StartRoutine(LocalRoutine(shared_from_this())) : Engine::RoutineHandle();
     if (!cache)
     {
         Error = "No bundle cache";
         Finish(BundleState::Error);
+        return;
     }
+    // The routine runs inline up to its first wait and may hand over to another one it starts;
+    // the handle kept is the one still running.
+    const Engine::RoutineHandle handle = cache->StartRoutine((this->*routine)(shared_from_this()));
+    if (cache->IsRoutineRunning(handle))
+        _loadRoutine = handle;
 }
 
 Engine::Routine Bundle::ResourceRoutine(std::shared_ptr<Bundle> self)

@@ -132,6 +132,7 @@ private:
     void CallCallbacks();
     void StartLocal();
     void StartResource();
+    void StartLoadRoutine(Engine::Routine (Bundle::*routine)(std::shared_ptr<Bundle>));
     void StartDownload();
     void OnLoaderDone();
     void OnLoaderError(const std::string& error);

@@ -180,6 +180,15 @@ bool BundleCache::Create()
     return cache->InitInternal();
 }
 
+BundleCache::~BundleCache()
+{
+    // The bundles' routines go first: they hold their bundles, and a bundle that goes stops its
+    // download on this host.
+    StopAllRoutines();
+    _bundleUrls.clear();
+    _bundleTags.clear();
+}
+
 void BundleCache::OnDestroy()
 {
     auto& state = State();
@@ -291,18 +300,9 @@ void BundleCache::ReadIndex(const std::string& folder, IndexRecords& records)
             Engine::Log::Error("Bundle cache index '" + binary.string() + "' not read: " + reason);
             return;
         }
-        Serialization::Binary::BinaryReader reader(*bytes);
-        try
-        {
-            const int32_t count = reader.ReadInt16();
-            for (int32_t i = 0; i < count; ++i)
-                store(Bundle::FromBinary(reader));
-        }
-        catch (const std::exception& failure)
-        {
-            // What was read before the damage stays.
-            Engine::Log::Error("Bundle cache index '" + binary.string() + "' is damaged: " + failure.what());
-        }
+        // What was read before the damage stays.
+        if (!ParseBinaryIndex(*bytes, records.tags, records.urls, reason))
+            Engine::Log::Error("Bundle cache index '" + binary.string() + "' is damaged: " + reason);
         return;
     }
     if (fs::exists(json, error))
@@ -326,6 +326,30 @@ void BundleCache::ReadIndex(const std::string& folder, IndexRecords& records)
         for (const auto& element : *list->AsArray())
             store(Bundle::FromJson(element));
     }
+}
+
+bool BundleCache::ParseBinaryIndex(std::span<const uint8_t> bytes, BundleMap& tags, BundleMap& urls,
+                                   std::string& error)
+{
+    Serialization::Binary::BinaryReader reader(bytes);
+    try
+    {
+        const int32_t count = reader.ReadInt16();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            auto bundle = Bundle::FromBinary(reader);
+            if (!bundle)
+                continue;
+            tags.insert_or_assign(bundle->Tag, bundle);
+            urls.insert_or_assign(bundle->Url, std::move(bundle));
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        error = failure.what();
+        return false;
+    }
+    return true;
 }
 
 void BundleCache::InitInfoFile()

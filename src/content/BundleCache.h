@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,14 @@ public:
     // The bundle files in the cache that no known bundle owns. Any thread, while nothing changes
     // the maps.
     std::vector<std::string> GetLostFiles() const;
+
+    // The records of an "info.bytes" into the two maps, a later record of a key replacing the
+    // earlier one, records with a foreign tag left out. False, with the reason, when the bytes end
+    // inside a record; the records before it stay. Any thread.
+    static bool ParseBinaryIndex(std::span<const uint8_t> bytes, BundleMap& tags, BundleMap& urls,
+                                 std::string& error);
+
+    ~BundleCache() override;
 
 protected:
     void OnDestroy() override;

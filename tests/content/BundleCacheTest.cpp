@@ -11,6 +11,7 @@
 #include "content/IBundleUrl.h"
 #include "dictionary/serialization/BinaryReader.h"
 #include "dictionary/serialization/BinaryWriter.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 
@@ -175,20 +176,26 @@ TEST_F(BundleCacheTest, LegacyJsonIndexIsReadAndReplacedByTheBinaryOne)
 // A tag becomes a path the cache deletes under; a tampered index must not reach outside.
 TEST_F(BundleCacheTest, ForeignTagsAreSkippedSoNothingOutsideTheCacheIsDeleted)
 {
+    // The cache two levels down, so that "../../x" under its short-tag folder ".." names a file
+    // in the test's own folder: <data>/a/b/bundleCache/../../../x is <data>/x.
+    const fs::path data = driver.DataPath() / "a" / "b";
+    fs::create_directories(data);
+    Engine::Application::SetPersistentDataPath(data.string());
+    const fs::path folder = data / "bundleCache";
     const fs::path sentinel = driver.DataPath() / "x.bundle";
     const fs::path plainSentinel = driver.DataPath() / "x";
     Touch(sentinel);
     Touch(plainSentinel);
     const std::string good = Guid::NewText();
-    WriteBytes(CacheFolder() / "info.bytes",
-               Index(4, {{"../../x", "evil.bundle"},
-                         {"../../x", "evil.txt"},
-                         {"ABCDEF01-0000-0000-0000-000000000000", "upper.bundle"},
-                         {good, "good.bundle"}}));
-    Touch(BundleFile(good));
+    WriteBytes(folder / "info.bytes", Index(4, {{"../../x", "evil.bundle"},
+                                                {"../../x", "evil.txt"},
+                                                {"ABCDEF01-0000-0000-0000-000000000000", "upper.bundle"},
+                                                {good, "good.bundle"}}));
+    Touch(folder / good.substr(0, 2) / (good + ".bundle"));
     auto* cache = ReadyCache();
+    ASSERT_EQ(BundleCache::CacheDir(), folder.string());
 
-    ASSERT_EQ(cache->Bundles().size(), 1u);
+    EXPECT_EQ(cache->Bundles().size(), 1u);
     EXPECT_TRUE(cache->Bundles().contains("good.bundle"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "evil.bundle"));
 

@@ -48,8 +48,10 @@ std::vector<std::string> WriteVersion(const std::filesystem::path& folder, const
         entries.push_back(
             ContentFixture::Entry(item.File, item.Url, static_cast<int32_t>(bytes.size()), item.Required));
     }
-    WriteFile(folder / (content + "files.bundle"), ContentFixture::FileListBundle(entries));
-    written.push_back(content + "files.bundle");
+    // The cache keys bundles by relative URL alone: each version's list has a name of its own.
+    const std::string list = ContentFixture::FileListName(version);
+    WriteFile(folder / (content + list), ContentFixture::FileListBundle(entries));
+    written.push_back(content + list);
     return written;
 }
 }  // namespace
@@ -86,6 +88,11 @@ std::vector<uint8_t> ContentFixture::Bundle(const std::vector<Asset>& assets)
     return *bytes;
 }
 
+std::string ContentFixture::FileListName(const std::string& version)
+{
+    return "files-" + version + ".bundle";
+}
+
 FileDefinition ContentFixture::Entry(std::string file, std::string url, int32_t size, bool required)
 {
     FileDefinition entry;
@@ -110,16 +117,16 @@ std::vector<std::string> ContentFixture::Write(const std::filesystem::path& fold
 
     const std::string mainFolder = "cdn/versions/" + options.Version + "/";
     add(mainFolder + options.Platform + "/main.json",
-        Bytes(R"({"cdn":")" + options.Root + "content/" + options.Version + R"(/",)" +
-              R"("files":"files.bundle",)" + R"("additionalVersions":[")" + options.AdditionalVersion +
-              R"("],)" + R"("citySkin":"",)" + R"("bankUpdateTime":120,)" +
+        Bytes(R"({"cdn":")" + options.Root + "content/" + options.Version + R"(/",)" + R"("files":")" +
+              FileListName(options.Version) + R"(",)" + R"("additionalVersions":[")" +
+              options.AdditionalVersion + R"("],)" + R"("citySkin":"",)" + R"("bankUpdateTime":120,)" +
               R"("rate":{"enabled":true,"stars":{"5":"https://rate.norveks.example/5"}},)" +
               R"("maintenance":{"enabled":false},)" + R"("update":{"enabled":false}})"));
     add(mainFolder + "config.json", Bytes(R"({"preloader":2,"analytic":{"sendLoadErrorsToBugsnag":true}})"));
     const std::string additionalFolder = "cdn/versions/" + options.AdditionalVersion + "/";
     add(additionalFolder + options.Platform + "/main.json",
         Bytes(R"({"cdn":")" + options.Root + "content/" + options.AdditionalVersion + R"(/",)" +
-              R"("files":"files.bundle"})"));
+              R"("files":")" + FileListName(options.AdditionalVersion) + R"("})"));
 
     const std::vector<Listed> main = {
         {"resources/config.bundle", "bundles/config.bundle", true, {{"config.json", R"({"preloader":2})"}}},

@@ -26,6 +26,8 @@ public:
     static std::vector<uint8_t> FileListBundle(const std::vector<FileDefinition>& entries);
     // A bundle of text assets.
     static std::vector<uint8_t> Bundle(const std::vector<Asset>& assets);
+    // The relative URL of a version's file-list bundle.
+    static std::string FileListName(const std::string& version);
     static FileDefinition Entry(std::string file, std::string url, int32_t size, bool required = false);
 
     struct Options

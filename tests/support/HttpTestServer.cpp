@@ -132,7 +132,7 @@ HttpTestServer::HttpTestServer(Options options) : _options(options)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(_options.Port);
     if (::bind(_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(_listenFd, 16) != 0)
     {

@@ -74,6 +74,8 @@ public:
         std::chrono::milliseconds HoldLimit{10'000};
         int32_t MaxConnections = 64;
         std::size_t MaxRequestBytes = 1024 * 1024;
+        // 0: an ephemeral port.
+        uint16_t Port = 0;
     };
 
     HttpTestServer();
