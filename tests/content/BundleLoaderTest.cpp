@@ -127,8 +127,7 @@ TEST_F(BundleLoaderTest, LyingLengthGivesThreeRequestsThenTheFailureText)
 // Without a length the file list's size is the only check of a short body.
 TEST_F(BundleLoaderTest, ShortBodyWithoutALengthIsASizeError)
 {
-    const std::vector<uint8_t> part(payload.begin(), payload.begin() + 100);
-    server.Route("b/ui.bundle", ContentServer::WithoutLength(part));
+    server.Route("b/ui.bundle", ContentServer::CutAfter(payload, 100, false));
     auto bundle = Load("b/ui.bundle", Size());
     ASSERT_TRUE(RunUntilAnswered());
 

@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!Bundle::IsValidTag(tag) || bundle->Tag != tag)
             std::abort();
     }
-    if (urls.size() > tags.size())
-        std::abort();
+    for (const auto& [url, bundle] : urls)
+    {
+        if (!Bundle::IsValidTag(bundle->Tag) || bundle->Url != url)
+            std::abort();
+    }
 
     Serialization::Binary::BinaryWriter writer(nullptr);
     writer.Write<int16_t>(static_cast<int32_t>(tags.size()), "Count");
