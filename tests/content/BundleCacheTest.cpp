@@ -149,9 +149,9 @@ TEST_F(BundleCacheTest, CountOfZeroOrLessMeansNoRecords)
 TEST_F(BundleCacheTest, DamagedIndexKeepsTheRecordsBeforeTheDamage)
 {
     const std::string tag = Guid::NewText();
-    auto bytes = Index(3, {{tag, "a.bundle"}, {Guid::NewText(), "b.bundle"}});
-    bytes.resize(bytes.size() - 3);
-    WriteBytes(CacheFolder() / "info.bytes", bytes);
+    const auto whole = Index(3, {{tag, "a.bundle"}, {Guid::NewText(), "b.bundle"}});
+    // The second record ends inside its URL, the third is missing.
+    WriteBytes(CacheFolder() / "info.bytes", std::vector<uint8_t>(whole.begin(), whole.end() - 3));
     auto* cache = ReadyCache();
 
     ASSERT_EQ(cache->Bundles().size(), 1u);
