@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Guid.h"
@@ -308,6 +309,34 @@ TEST_F(BundleCacheTest, IndexOverTheCountLimitKeepsTheFirstRecords)
     ASSERT_EQ(records.size(), static_cast<size_t>(BundleCache::MaxIndexRecords));
     EXPECT_EQ(records.front().url, "b0.txt");
     EXPECT_EQ(records.back().url, "b32766.txt");
+}
+
+// The preloader's parallel scan asks from several threads at once while nothing changes the maps;
+// each bundle remembers the answer the same way whichever thread fills it.
+TEST_F(BundleCacheTest, IsCachedFromSeveralThreadsAtOnce)
+{
+    auto* cache = ReadyCache();
+    for (int i = 0; i < 200; ++i)
+    {
+        BundleUrl url("b" + std::to_string(i) + ".bundle", "r/");
+        auto bundle = cache->Get(&url);
+        if (i % 2 == 0)
+            Touch(bundle->FilePath());
+    }
+    std::vector<std::thread> threads;
+    std::vector<int> cached(4, 0);
+    for (size_t t = 0; t < cached.size(); ++t)
+    {
+        threads.emplace_back(
+            [cache, &cached, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                    cached[t] += cache->IsCached("b" + std::to_string(i) + ".bundle") ? 1 : 0;
+            });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(cached, std::vector<int>(4, 100));
 }
 
 TEST_F(BundleCacheTest, NativeCacheListFromThePackagedResources)
