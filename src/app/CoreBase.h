@@ -25,6 +25,11 @@ public:
     static const std::string& PersistentDataPath();
     // Nothing to collect without a managed heap; kept for the callers that ask before a retry.
     static void GCCollect() {}
+    // A content load failure for the crash-reporting service, sent when the configuration's
+    // analytics section allows load errors to be sent.
+    static void TrySendLoadErrorToCrashReports(const std::string& message);
+    // The same without the check.
+    static void SendLoadErrorToCrashReportsInternal(const std::string& message);
 
     // Creates the system logger with this root as its context and the entry limit of Params.
     void SetupLogger();

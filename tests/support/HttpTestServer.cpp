@@ -132,7 +132,7 @@ HttpTestServer::HttpTestServer(Options options) : _options(options)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(_options.Port);
     if (::bind(_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(_listenFd, 16) != 0)
     {
@@ -428,9 +428,25 @@ void HttpTestServer::Serve(int fd)
         for (const auto& [name, value] : response.Headers)
             head += name + ": " + value + "\r\n";
         if (response.SendLength && !response.Stream)
-            head += "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
+            head +=
+                "Content-Length: " +
+                std::to_string(response.DeclaredLength >= 0 ? static_cast<uint64_t>(response.DeclaredLength)
+                                                            : response.Body.size()) +
+                "\r\n";
         head += "Connection: close\r\n\r\n";
-        bool open = WriteAll(fd, head) && WriteAll(fd, response.Body);
+        std::string body = response.Body;
+        if (response.CutAfter >= 0 && static_cast<uint64_t>(response.CutAfter) < body.size())
+            body.resize(static_cast<size_t>(response.CutAfter));
+        bool open = WriteAll(fd, head);
+        if (open && response.HoldAfter >= 0 && static_cast<uint64_t>(response.HoldAfter) < body.size())
+        {
+            const auto first = static_cast<size_t>(response.HoldAfter);
+            open = WriteAll(fd, body.substr(0, first)) &&
+                   WaitWhileOpen(
+                       fd, _options.HoldLimit, [&] { return _releases > releases; }, clientClosed);
+            body.erase(0, first);
+        }
+        open = open && WriteAll(fd, body);
         if (open && response.Stream)
         {
             {

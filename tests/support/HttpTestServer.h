@@ -42,6 +42,12 @@ public:
         // After the head and Body, the connection stays open and sends what Push gives until
         // EndStream(). Implies no Content-Length.
         bool Stream = false;
+        // Sent as Content-Length instead of the body's true length (with SendLength), to lie.
+        int64_t DeclaredLength = -1;
+        // Only this many bytes of Body go out, then the connection closes.
+        int64_t CutAfter = -1;
+        // After this many bytes of Body nothing more is sent until Release(): a stall mid-body.
+        int64_t HoldAfter = -1;
 
         static Response Text(std::string body, int32_t status = 200);
         static Response Bytes(const std::vector<uint8_t>& body, std::string contentType,
@@ -68,6 +74,8 @@ public:
         std::chrono::milliseconds HoldLimit{10'000};
         int32_t MaxConnections = 64;
         std::size_t MaxRequestBytes = 1024 * 1024;
+        // 0: an ephemeral port.
+        uint16_t Port = 0;
     };
 
     HttpTestServer();

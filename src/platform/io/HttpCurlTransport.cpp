@@ -133,6 +133,13 @@ struct HttpCurlTransport::Impl
         const bool errorStatus = transfer._status >= 400;
         if (entry.toFile && !errorStatus)
         {
+            const int64_t limit = transfer._request.MaxFileSize;
+            if (limit >= 0 && transfer._bytesReceived + static_cast<int64_t>(length) > limit)
+            {
+                entry.failure = HttpFailure::TooLarge;
+                entry.error = "Body larger than " + std::to_string(limit) + " bytes";
+                return 0;
+            }
             if (!entry.file.Write(reinterpret_cast<const uint8_t*>(data), length))
             {
                 entry.failure = entry.file.Failure();

@@ -42,6 +42,9 @@ struct HttpRequest
     double StallSeconds = DefaultStallSeconds;
     // Limit of a body kept in memory (the decoded size, so a compressed body can't expand past it).
     std::size_t MaxBodySize = DefaultMaxBodySize;
+    // Limit of a body written to DownloadFile (decoded size): more fails the transfer as TooLarge
+    // before the extra bytes are written. -1 for none.
+    int64_t MaxFileSize = -1;
 
     static HttpRequest Get(std::string url)
     {

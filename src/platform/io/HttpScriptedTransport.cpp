@@ -143,6 +143,13 @@ void HttpScriptedTransport::Deliver(Pending& pending)
     const auto size = answer.Body.size();
     if (pending.file.IsOpen() && !errorStatus)
     {
+        const int64_t limit = transfer._request.MaxFileSize;
+        if (limit >= 0 && static_cast<int64_t>(size) > limit)
+        {
+            pending.file.Close();
+            transfer.Finish(HttpFailure::TooLarge, "Body larger than " + std::to_string(limit) + " bytes");
+            return;
+        }
         const bool written = pending.file.Write(answer.Body.data(), size) && pending.file.Close();
         if (!written)
         {
