@@ -1,18 +1,13 @@
 #include "content/AssetBundle.h"
 
-#include <zip.h>
-
 #include <cstring>
 #include <optional>
 
 #include "platform/engine/Log.h"
+#include "platform/io/ZipBundle.h"
 
 namespace
 {
-// Entries bigger than this are refused: a bundle from outside must not make us allocate without
-// bound.
-constexpr zip_uint64_t MaxEntrySize = 256u * 1024u * 1024u;
-
 uint32_t ReadLE32(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
@@ -24,78 +19,39 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(const std::vector<uint8
 {
     if (bytes.empty())
         return nullptr;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source)
+    std::string error;
+    std::shared_ptr<IO::ZipBundle> zip = IO::ZipBundle::OpenMemory(bytes, &error);
+    if (!zip)
     {
-        zip_error_fini(&error);
-        return nullptr;
-    }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive)
-    {
-        zip_source_free(source);
-        zip_error_fini(&error);
+        Engine::Log::Error("AssetBundle: " + error);
         return nullptr;
     }
     auto bundle = std::make_shared<AssetBundle>();
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && bundle; ++i)
-    {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !stat.name)
-            continue;
-        const std::string name = stat.name;
-        if (name.empty() || name.back() == '/')
-            continue;
-        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > MaxEntrySize)
-        {
-            Engine::Log::Error("AssetBundle: entry too large or of unknown size: " + name);
-            bundle.reset();
-            break;
-        }
-        std::vector<uint8_t> data(static_cast<size_t>(stat.size));
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        const zip_int64_t read = file ? zip_fread(file, data.data(), data.size()) : -1;
-        if (file)
-            zip_fclose(file);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        {
-            Engine::Log::Error("AssetBundle: cannot read entry " + name);
-            bundle.reset();
-            break;
-        }
-        bundle->_names.push_back(name);
-        bundle->_data.push_back(std::move(data));
-    }
-    zip_discard(archive);
-    zip_error_fini(&error);
+    bundle->_bundle = std::move(zip);
+    bundle->_names = bundle->_bundle->GetAllAssetNames();
     return bundle;
 }
 
 Audio::AudioClipPtr AssetBundle::LoadAudioClip(const std::string& name)
 {
-    if (_unloaded)
+    if (IsUnloaded() || !_bundle->FindAsset(name))
         return nullptr;
-    for (size_t i = 0; i < _names.size(); ++i)
-    {
-        if (_names[i] != name)
-            continue;
-        auto length = WaveLength(_data[i]);
-        if (!length)
-            return nullptr;
-        auto clip = std::make_shared<Audio::AudioClip>(name, *length);
-        _loaded.push_back(clip);
-        return clip;
-    }
-    return nullptr;
+    // The zip bundle checks the entry's size cap and CRC.
+    std::optional<std::vector<uint8_t>> data = _bundle->LoadBytes(name);
+    if (!data)
+        return nullptr;
+    auto length = WaveLength(*data);
+    if (!length)
+        return nullptr;
+    auto clip = std::make_shared<Audio::AudioClip>(name, *length);
+    _loaded.push_back(clip);
+    return clip;
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects)
 {
-    _unloaded = true;
-    _data.clear();
+    if (_bundle)
+        _bundle->Unload(unloadAllLoadedObjects);
     if (unloadAllLoadedObjects)
     {
         for (const auto& clip : _loaded)
@@ -103,6 +59,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
         _loaded.clear();
     }
 }
+
+bool AssetBundle::IsUnloaded() const { return !_bundle || _bundle->IsUnloaded(); }
 
 std::optional<float> AssetBundle::WaveLength(const std::vector<uint8_t>& bytes)
 {

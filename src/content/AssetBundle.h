@@ -8,8 +8,14 @@
 
 #include "platform/audio/AudioClip.h"
 
-// A content bundle opened from bytes in memory: a zip archive whose entries are its assets. An
-// audio asset is a RIFF WAVE file; its clip's length comes from the header (nothing is decoded).
+namespace IO
+{
+class ZipBundle;
+}
+
+// A content bundle opened from bytes in memory, as the sound loaders see it: the zip bundle of the
+// platform layer, whose audio assets become clips. An audio asset is a RIFF WAVE file; its clip's
+// length comes from the header (nothing is decoded).
 class AssetBundle
 {
 public:
@@ -21,14 +27,13 @@ public:
     Audio::AudioClipPtr LoadAudioClip(const std::string& name);
     // Closes the bundle; with `unloadAllLoadedObjects` the clips loaded from it go too.
     void Unload(bool unloadAllLoadedObjects);
-    bool IsUnloaded() const { return _unloaded; }
+    bool IsUnloaded() const;
 
     // Seconds of a RIFF WAVE file; nullopt for anything else.
     static std::optional<float> WaveLength(const std::vector<uint8_t>& bytes);
 
 private:
+    std::shared_ptr<IO::ZipBundle> _bundle;
     std::vector<std::string> _names;
-    std::vector<std::vector<uint8_t>> _data;
     std::vector<Audio::AudioClipPtr> _loaded;
-    bool _unloaded = false;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/AssetsLoader.h"
+#include "content/Bundle.h"
 #include "platform/audio/AudioClip.h"
 
 // The asset loaders of the content bundles, and what the content manifest knows.
@@ -12,7 +13,7 @@ class Bundles
 {
 public:
     // The extension every bundle-file path carries.
-    static constexpr const char* BundleFileExtension = ".bundle";
+    static constexpr const char* BundleFileExtension = BundleCaching::Bundle::BundleFileExtension;
 
     static AssetsLoader<Audio::AudioClip>& Sounds();
 

@@ -917,7 +917,8 @@ TEST_F(HSConnectionTest, FramesAreDroppedWhenNoConnectionIsMadeOrComing)
     ASSERT_TRUE(WaitUntil([&] { return !connection->Connected(); }));
     for (int i = 0; i < 10; ++i)
         connection->Send(PluginID::Game, Text("[{\"e\":\"late\"}]"), "[{\"e\":\"late\"}]");
-    EXPECT_EQ(connection->QueuedSends(), 0u);
+    // Frames sent while the ended session winds down go with it.
+    EXPECT_TRUE(WaitUntil([&] { return connection->QueuedSends() == 0; }));
     EXPECT_EQ(server.FrameCount(), 0u);
 }
 

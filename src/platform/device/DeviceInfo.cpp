@@ -4,7 +4,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -39,16 +38,6 @@ STATIC_STATE_RESET(DeviceInfo,
                    });
 
 }  // namespace
-
-std::optional<uint64_t> DeviceInfo::FreeSpace(const std::filesystem::path& path)
-{
-    struct statvfs stats
-    {
-    };
-    if (statvfs(path.c_str(), &stats) != 0)
-        return std::nullopt;
-    return static_cast<uint64_t>(stats.f_bavail) * static_cast<uint64_t>(stats.f_frsize);
-}
 
 std::string DeviceInfo::OperatingSystem()
 {

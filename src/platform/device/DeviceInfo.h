@@ -18,9 +18,7 @@ namespace Device
 class DeviceInfo
 {
 public:
-    // Bytes free for an unprivileged user on the file system that holds `path` (statvfs);
-    // nullopt when it cannot be read.
-    static std::optional<uint64_t> FreeSpace(const std::filesystem::path& path);
+    // Free disk space is Device::FreeSpace's.
 
     // "<system> <release> <machine>" from uname, "Linux 6.1.0-18-amd64 x86_64".
     static std::string OperatingSystem();

@@ -6,7 +6,6 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/SystemLanguage.h"
-#include "support/TempDir.h"
 
 using Device::DeviceInfo;
 using Device::SystemLanguage;
@@ -103,11 +102,6 @@ TEST(DeviceInfoTest, LanguageFollowsPosixPrecedence)
 
 TEST(DeviceInfoTest, LinuxFactsAreRead)
 {
-    TestSupport::TempDir dir;
-    auto free = DeviceInfo::FreeSpace(dir.Path());
-    ASSERT_TRUE(free.has_value());
-    EXPECT_GT(*free, 0u);
-    EXPECT_FALSE(DeviceInfo::FreeSpace(dir / "missing" / "folder").has_value());
     EXPECT_EQ(DeviceInfo::OperatingSystem().rfind("Linux ", 0), 0u);
     EXPECT_GT(DeviceInfo::SystemMemorySize(), 0);
 }
