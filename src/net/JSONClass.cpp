@@ -376,12 +376,6 @@ bool JSONClass::TryGetValue(std::string_view key, JSONNodePtr& value) const
     return true;
 }
 
-const JSONNodeSlot* JSONClass::Find(std::string_view key) const
-{
-    const int32_t position = IndexOf(key);
-    return position < 0 ? nullptr : &_dict[static_cast<size_t>(position)].second;
-}
-
 std::shared_ptr<JSONClass> JSONClass::AsObject()
 {
     return shared_from_this();

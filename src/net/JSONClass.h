@@ -147,7 +147,25 @@ public:
     bool TryGetValue(std::string_view key, JSONNodePtr& value) const override;
     // The slot under the key, or nullptr when the key is absent. Valid until the object
     // changes; saves the reference-count traffic of TryGetValue on hot paths.
-    const JSONNodeSlot* Find(std::string_view key) const;
+    const JSONNodeSlot* Find(std::string_view key) const
+    {
+        // The common case in line: a short key (told by its tag alone) in a small object.
+        const size_t n = _tags.size();
+        if (key.size() <= 3 && n <= 8)
+        {
+            const uint32_t tag = KeyTag(key);
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (_tags[i] == tag)
+                {
+                    return &_dict[i].second;
+                }
+            }
+            return nullptr;
+        }
+        const int32_t position = IndexOf(key);
+        return position < 0 ? nullptr : &_dict[static_cast<size_t>(position)].second;
+    }
 
     std::shared_ptr<JSONClass> AsObject() override;
 

@@ -510,4 +510,37 @@ void JSONData::SetAsBool(bool value)
     _dataBuffer = value ? 1 : 0;
     ClearText();
 }
+
+int64_t JSONNode::ScalarPeekLong() const
+{
+    return static_cast<const JSONData*>(this)->PeekLong();
+}
+uint64_t JSONNode::ScalarPeekULong() const
+{
+    return static_cast<const JSONData*>(this)->PeekULong();
+}
+int32_t JSONNode::ScalarPeekInt() const
+{
+    return static_cast<const JSONData*>(this)->PeekInt();
+}
+uint32_t JSONNode::ScalarPeekUInt() const
+{
+    return static_cast<const JSONData*>(this)->PeekUInt();
+}
+float JSONNode::ScalarPeekFloat() const
+{
+    return static_cast<const JSONData*>(this)->PeekFloat();
+}
+double JSONNode::ScalarPeekDouble() const
+{
+    return static_cast<const JSONData*>(this)->PeekDouble();
+}
+Decimal JSONNode::ScalarPeekDecimal() const
+{
+    return static_cast<const JSONData*>(this)->PeekDecimal();
+}
+bool JSONNode::ScalarPeekBool() const
+{
+    return static_cast<const JSONData*>(this)->PeekBool();
+}
 }  // namespace SimpleJson

@@ -98,14 +98,14 @@ public:
     bool AsBool() override;
     void SetAsBool(bool value) override;
 
-    int64_t PeekLong() const override;
-    uint64_t PeekULong() const override;
-    int32_t PeekInt() const override;
-    uint32_t PeekUInt() const override;
-    float PeekFloat() const override;
-    double PeekDouble() const override;
-    Decimal PeekDecimal() const override;
-    bool PeekBool() const override;
+    int64_t PeekLong() const;
+    uint64_t PeekULong() const;
+    int32_t PeekInt() const;
+    uint32_t PeekUInt() const;
+    float PeekFloat() const;
+    double PeekDouble() const;
+    Decimal PeekDecimal() const;
+    bool PeekBool() const;
 
     void ToStringBuilder(std::string& builder) const override;
 

@@ -183,39 +183,6 @@ bool JSONNode::TryGetValue(std::string_view, JSONNodePtr& value) const
     return false;
 }
 
-int64_t JSONNode::PeekLong() const
-{
-    return 0;
-}
-uint64_t JSONNode::PeekULong() const
-{
-    return 0;
-}
-int32_t JSONNode::PeekInt() const
-{
-    return 0;
-}
-uint32_t JSONNode::PeekUInt() const
-{
-    return 0;
-}
-float JSONNode::PeekFloat() const
-{
-    return 0.0f;
-}
-double JSONNode::PeekDouble() const
-{
-    return 0.0;
-}
-Decimal JSONNode::PeekDecimal() const
-{
-    return Decimal();
-}
-bool JSONNode::PeekBool() const
-{
-    return false;
-}
-
 bool JSONNode::AreEqual(const JSONNode* a, const JSONNode* b)
 {
     const bool aNull = IsNull(a);

@@ -175,14 +175,15 @@ public:
 
     // Non-converting typed reads: the value the matching As...() read would return, with the node
     // left exactly as it was. 0, false or "" for anything but a scalar.
-    virtual int64_t PeekLong() const;
-    virtual uint64_t PeekULong() const;
-    virtual int32_t PeekInt() const;
-    virtual uint32_t PeekUInt() const;
-    virtual float PeekFloat() const;
-    virtual double PeekDouble() const;
-    virtual Decimal PeekDecimal() const;
-    virtual bool PeekBool() const;
+    // (Only scalars have a reading; the kind test spares records a virtual call per property.)
+    int64_t PeekLong() const { return IsData() ? ScalarPeekLong() : 0; }
+    uint64_t PeekULong() const { return IsData() ? ScalarPeekULong() : 0; }
+    int32_t PeekInt() const { return IsData() ? ScalarPeekInt() : 0; }
+    uint32_t PeekUInt() const { return IsData() ? ScalarPeekUInt() : 0; }
+    float PeekFloat() const { return IsData() ? ScalarPeekFloat() : 0.0f; }
+    double PeekDouble() const { return IsData() ? ScalarPeekDouble() : 0.0; }
+    Decimal PeekDecimal() const { return IsData() ? ScalarPeekDecimal() : Decimal(); }
+    bool PeekBool() const { return IsData() ? ScalarPeekBool() : false; }
     std::string PeekString() const { return Value(); }
 
     // Null-comparison of the model: true for a null pointer and for a lazy creator.
@@ -243,6 +244,16 @@ protected:
     static void Defer(JSONNodePtr&& container);
 
 private:
+    // The readings of a JSONData (defined with it).
+    int64_t ScalarPeekLong() const;
+    uint64_t ScalarPeekULong() const;
+    int32_t ScalarPeekInt() const;
+    uint32_t ScalarPeekUInt() const;
+    float ScalarPeekFloat() const;
+    double ScalarPeekDouble() const;
+    Decimal ScalarPeekDecimal() const;
+    bool ScalarPeekBool() const;
+
     static JSONNodePtr FromLong(int64_t value);
     static JSONNodePtr FromULong(uint64_t value);
 

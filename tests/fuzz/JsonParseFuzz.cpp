@@ -35,8 +35,48 @@ bool SameDouble(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
+void CheckWrittenScalar(const JSONData& data);
+
+// The converting reads, in order; each leaves the scalar in its type, whose written form must
+// read back.
 void ReadScalar(JSONData& data)
 {
+    // Each read type straight from the scalar as parsed.
+    if (data.Type() == JSONData::DataType::String)
+    {
+        for (int read = 0; read < 8; ++read)
+        {
+            JSONData fresh(data.RawText(), data.WithQuote());
+            switch (read)
+            {
+                case 0:
+                    fresh.AsLong();
+                    break;
+                case 1:
+                    fresh.AsULong();
+                    break;
+                case 2:
+                    fresh.AsInt();
+                    break;
+                case 3:
+                    fresh.AsUInt();
+                    break;
+                case 4:
+                    fresh.AsDouble();
+                    break;
+                case 5:
+                    fresh.AsFloat();
+                    break;
+                case 6:
+                    fresh.AsDecimal();
+                    break;
+                default:
+                    fresh.AsBool();
+                    break;
+            }
+            CheckWrittenScalar(fresh);
+        }
+    }
     const std::string before = data.ToString();
     Check(data.PeekString() == data.Value());
     // A peek changes nothing, and the converting read returns what the peek said.
@@ -51,21 +91,28 @@ void ReadScalar(JSONData& data)
     Check(data.ToString() == before);
 
     Check(data.AsLong() == peekLong);
+    CheckWrittenScalar(data);
     Check(data.AsULong() == data.PeekULong());
+    CheckWrittenScalar(data);
     (void)peekULong;
     Check(data.AsInt() == data.PeekInt());
+    CheckWrittenScalar(data);
     (void)peekInt;
     Check(data.AsUInt() == data.PeekUInt());
+    CheckWrittenScalar(data);
     (void)peekUInt;
     Check(SameDouble(data.AsDouble(), data.PeekDouble()));
+    CheckWrittenScalar(data);
     (void)peekDouble;
     Check(SameDouble(data.AsFloat(), data.PeekFloat()));
+    CheckWrittenScalar(data);
     (void)peekFloat;
     Check(data.AsDecimal() == data.PeekDecimal());
+    CheckWrittenScalar(data);
     (void)peekDecimal;
     Check(data.AsBool() == data.PeekBool());
+    CheckWrittenScalar(data);
     (void)peekBool;
-    data.ToString();
 }
 
 void ReadAll(const JSONNodePtr& root)
@@ -243,6 +290,14 @@ void CheckSameTree(const JSONNode* original, const JSONNode* back)
             }
         }
     }
+}
+
+void CheckWrittenScalar(const JSONData& data)
+{
+    JSONNodePtr back;
+    std::string error;
+    Check(JSON::TryParse(data.ToString(), back, error));
+    CheckSameTree(&data, back.get());
 }
 
 void RoundTrip(const JSONNodePtr& root)
