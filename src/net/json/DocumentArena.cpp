@@ -119,7 +119,8 @@ void* DocumentArena::AllocateSlow(size_t size, size_t alignment)
     chunk->next = _chunks;
     chunk->end = reinterpret_cast<char*>(chunk) + header + room;
     _chunks = chunk;
-    _nextChunk = std::min(room * 2, size_t{64} << 20);
+    // Growth stops at 4 MiB blocks, so a large document wastes at most one block.
+    _nextChunk = std::min(room * 2, size_t{4} << 20);
     _cursor = reinterpret_cast<char*>(chunk) + header;
     _limit = chunk->end;
     void* memory = Allocate(size, alignment);
